@@ -1,0 +1,66 @@
+#pragma once
+// Text rules shared by every module: equality by canonical equivalence, the plain order
+// (code points after composition), lower-casing, and the file manager's name order.
+// Text is UTF-8; text that is not valid UTF-8 is never altered and compares as raw bytes.
+
+#include <compare>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace td::text {
+
+bool isValidUTF8(std::string_view text) noexcept;
+bool isASCII(std::string_view text) noexcept;
+
+/// The canonical composition (NFC) of `text`; invalid UTF-8 is returned unchanged.
+std::string composed(std::string_view text);
+
+/// Canonical equivalence: a precomposed letter equals its decomposed form; case matters.
+bool equal(std::string_view a, std::string_view b);
+
+/// The plain order: code points after canonical composition (upper-case ASCII before lower-case).
+std::strong_ordering plainCompare(std::string_view a, std::string_view b);
+inline bool plainLess(std::string_view a, std::string_view b) {
+    return plainCompare(a, b) < 0;
+}
+
+/// Full Unicode lower-casing, independent of the locale (ASCII-only for invalid UTF-8).
+std::string lowercased(std::string_view text);
+/// Full Unicode upper-casing, independent of the locale (ASCII-only for invalid UTF-8).
+std::string uppercased(std::string_view text);
+
+/// The user-perceived characters (extended grapheme clusters) of `text`, as slices of it.
+/// Text that is not valid UTF-8 is split into single bytes.
+std::vector<std::string_view> characters(std::string_view text);
+
+/// `text` without leading and trailing whitespace: spaces of every kind and the horizontal tab,
+/// but not line breaks.
+std::string_view trimmingWhitespace(std::string_view text);
+
+/// `text` without its last `count` Unicode scalars (bytes, where the text is not valid UTF-8).
+std::string_view droppingLastScalars(std::string_view text, std::size_t count) noexcept;
+
+/// The order in which the file manager sorts names: the locale's collation with numeric runs
+/// compared by value and case a lesser difference; ties broken by the plain order.
+/// Safe to share between threads once built.
+class LocalizedStandardOrder {
+public:
+    /// The order of the process's current locale.
+    LocalizedStandardOrder();
+    /// The order of a named locale ("en_US", "de", ...).
+    explicit LocalizedStandardOrder(const std::string& localeName);
+    ~LocalizedStandardOrder();
+    LocalizedStandardOrder(LocalizedStandardOrder&&) noexcept;
+    LocalizedStandardOrder& operator=(LocalizedStandardOrder&&) noexcept;
+
+    std::strong_ordering compare(std::string_view a, std::string_view b) const;
+    bool operator()(std::string_view a, std::string_view b) const { return compare(a, b) < 0; }
+
+private:
+    struct Collator;
+    std::unique_ptr<Collator> collator_;
+};
+
+} // namespace td::text

@@ -1,0 +1,57 @@
+# Helpers that declare the module libraries, their executables, one test executable per module
+# and the benchmarks. Sources are picked up by folder, so adding a file needs no edit here; a
+# module whose folder holds no sources yet is skipped.
+
+set(TD_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wconversion -Wnull-dereference -Wimplicit-fallthrough)
+
+function(td_warnings target)
+  target_compile_options(${target} PRIVATE ${TD_WARNINGS})
+endfunction()
+
+# td_module(NAME DEPENDS dep...): a static library from Sources/NAME/*.cpp.
+function(td_module name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/Sources")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  td_warnings(${name})
+endfunction()
+
+# td_executable(NAME FOLDER folder DEPENDS dep...): a program from Sources/folder/*.cpp.
+function(td_executable name)
+  cmake_parse_arguments(ARG "" "FOLDER" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/Sources")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+  td_warnings(${name})
+endfunction()
+
+# td_tests(NAME DEPENDS dep...): a GoogleTest executable from Tests/NAME/*.cpp, registered with CTest.
+function(td_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  foreach(dependency ${ARG_DEPENDS})
+    if(NOT TARGET ${dependency})
+      return()
+    endif()
+  endforeach()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/Tests")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} TDTestSupport GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TD_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  td_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()
