@@ -51,10 +51,10 @@ struct BundleRecord {
 template <>
 struct std::hash<td::AUComponentID> {
     std::size_t operator()(const td::AUComponentID& id) const noexcept {
-        const std::hash<std::string> hash;
-        std::size_t seed = hash(id.type);
-        seed ^= hash(id.subtype) + 0x9e3779b97f4a7c15ULL + (seed << 6U) + (seed >> 2U);
-        seed ^= hash(id.manufacturer) + 0x9e3779b97f4a7c15ULL + (seed << 6U) + (seed >> 2U);
+        const std::hash<std::string> textHash;
+        std::size_t seed = textHash(id.type);
+        seed ^= textHash(id.subtype) + 0x9e3779b97f4a7c15ULL + (seed << 6U) + (seed >> 2U);
+        seed ^= textHash(id.manufacturer) + 0x9e3779b97f4a7c15ULL + (seed << 6U) + (seed >> 2U);
         return seed;
     }
 };

@@ -260,24 +260,21 @@ struct LocalizedStandardOrder::Collator {
 LocalizedStandardOrder::LocalizedStandardOrder()
     : LocalizedStandardOrder(icu::Locale::getDefault().getName()) {}
 
-LocalizedStandardOrder::LocalizedStandardOrder(const std::string& localeName)
-    : collator_(std::make_unique<Collator>()) {
+LocalizedStandardOrder::LocalizedStandardOrder(const std::string& localeName) {
+    auto made = std::make_shared<Collator>();
     UErrorCode status = U_ZERO_ERROR;
-    collator_->collator.reset(icu::Collator::createInstance(icu::Locale(localeName.c_str()), status));
-    if (U_FAILURE(status) || !collator_->collator) {
+    made->collator.reset(icu::Collator::createInstance(icu::Locale(localeName.c_str()), status));
+    if (U_FAILURE(status) || !made->collator) {
         status = U_ZERO_ERROR;
-        collator_->collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        made->collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
     }
-    if (collator_->collator) {
-        collator_->collator->setStrength(icu::Collator::TERTIARY);
-        collator_->collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
-        collator_->collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
+    if (made->collator) {
+        made->collator->setStrength(icu::Collator::TERTIARY);
+        made->collator->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+        made->collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
     }
+    collator_ = std::move(made);
 }
-
-LocalizedStandardOrder::~LocalizedStandardOrder() = default;
-LocalizedStandardOrder::LocalizedStandardOrder(LocalizedStandardOrder&&) noexcept = default;
-LocalizedStandardOrder& LocalizedStandardOrder::operator=(LocalizedStandardOrder&&) noexcept = default;
 
 std::strong_ordering LocalizedStandardOrder::compare(std::string_view a, std::string_view b) const {
     if (collator_->collator && isValidUTF8(a) && isValidUTF8(b)) {

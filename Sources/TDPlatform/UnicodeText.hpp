@@ -44,23 +44,20 @@ std::string_view droppingLastScalars(std::string_view text, std::size_t count) n
 
 /// The order in which the file manager sorts names: the locale's collation with numeric runs
 /// compared by value and case a lesser difference; ties broken by the plain order.
-/// Safe to share between threads once built.
+/// Cheap to copy; copies share one collator, which is safe to use from several threads.
 class LocalizedStandardOrder {
 public:
     /// The order of the process's current locale.
     LocalizedStandardOrder();
     /// The order of a named locale ("en_US", "de", ...).
     explicit LocalizedStandardOrder(const std::string& localeName);
-    ~LocalizedStandardOrder();
-    LocalizedStandardOrder(LocalizedStandardOrder&&) noexcept;
-    LocalizedStandardOrder& operator=(LocalizedStandardOrder&&) noexcept;
 
     std::strong_ordering compare(std::string_view a, std::string_view b) const;
     bool operator()(std::string_view a, std::string_view b) const { return compare(a, b) < 0; }
 
 private:
     struct Collator;
-    std::unique_ptr<Collator> collator_;
+    std::shared_ptr<const Collator> collator_;
 };
 
 } // namespace td::text

@@ -1,0 +1,135 @@
+#include "TDCore/BundleRecord.hpp"
+#include "TDCore/DataItem.hpp"
+#include "TDCore/PluginFormat.hpp"
+#include "TDCore/RawValueJSON.hpp"
+#include "TDCore/ScanResult.hpp"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace td {
+namespace {
+
+TEST(PluginFormat, TextValuesAndExtensionsInDeclarationOrder) {
+    const auto formats = allCases<PluginFormat>();
+    ASSERT_EQ(formats.size(), 5U);
+    const char* texts[] = {"AU", "VST", "VST3", "AAX", "CLAP"};
+    const char* extensions[] = {"component", "vst", "vst3", "aaxplugin", "clap"};
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        EXPECT_EQ(rawValue(formats[i]), texts[i]);
+        EXPECT_EQ(bundleExtension(formats[i]), extensions[i]);
+        EXPECT_EQ(scansSubfolders(formats[i]), formats[i] != PluginFormat::au);
+        EXPECT_EQ(nlohmann::json(formats[i]).dump(), std::string("\"") + texts[i] + "\"");
+        EXPECT_EQ(nlohmann::json::parse(std::string("\"") + texts[i] + "\"").get<PluginFormat>(), formats[i]);
+    }
+}
+
+TEST(PluginFormat, ParsingIsExactAndCaseSensitive) {
+    const struct {
+        const char* text;
+        std::optional<PluginFormat> expected;
+    } cases[] = {{"AU", PluginFormat::au},    {"au", std::nullopt},   {"Au", std::nullopt},
+                 {" AU", std::nullopt},       {"Vst3", std::nullopt}, {"", std::nullopt},
+                 {"CLAP", PluginFormat::clap}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(fromRawValue<PluginFormat>(c.text), c.expected) << "'" << c.text << "'";
+    }
+    EXPECT_THROW((void)nlohmann::json::parse("\"vst\"").get<PluginFormat>(), nlohmann::json::exception);
+    EXPECT_EQ(fromRawValue<RootScope>("user"), RootScope::user);
+    EXPECT_EQ(fromRawValue<RootScope>("System"), std::nullopt);
+    EXPECT_EQ(fromRawValue<BundleState>("legacyDisabled"), BundleState::legacyDisabled);
+    EXPECT_EQ(fromRawValue<Arch>("x86_64"), Arch::x86_64);
+}
+
+TEST(PluginFormat, StemsKeepTheFileNamesCase) {
+    const struct {
+        PluginFormat format;
+        const char* name;
+        std::optional<std::string> pluginStem;
+        std::optional<std::string> disabledStem;
+    } cases[] = {
+        {PluginFormat::vst3, "Foo.VST3", "Foo", std::nullopt},
+        {PluginFormat::vst3, "Foo.Vst3.Disabled", std::nullopt, "Foo"},
+        {PluginFormat::vst3, "Foo.vst3.disabled", std::nullopt, "Foo"},
+        {PluginFormat::vst3, ".vst3", "", std::nullopt},
+        {PluginFormat::vst3, "Foo.vst", std::nullopt, std::nullopt},
+        {PluginFormat::vst, "Foo.vst3", std::nullopt, std::nullopt},
+        {PluginFormat::au, "Big Synth.component", "Big Synth", std::nullopt},
+        {PluginFormat::aax, "\xC3\x89t\xC3\xA9.AAXPlugin", "\xC3\x89t\xC3\xA9", std::nullopt},
+        {PluginFormat::clap, "Bad\xFF.clap", "Bad\xFF", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stemOfPluginFileName(c.format, c.name), c.pluginStem) << c.name;
+        EXPECT_EQ(stemOfDisabledFileName(c.format, c.name), c.disabledStem) << c.name;
+    }
+}
+
+BundleRecord record(std::string stem, ArchSet architectures, bool plist = true, bool executable = true) {
+    BundleRecord out;
+    out.url = FileURL("/Plug-Ins/VST3/" + stem + ".vst3");
+    out.format = PluginFormat::vst3;
+    out.fileStem = std::move(stem);
+    out.architectures = architectures;
+    out.hasInfoPlist = plist;
+    out.hasExecutable = executable;
+    return out;
+}
+
+TEST(BundleRecord, DerivedValues) {
+    const struct {
+        const char* name;
+        BundleRecord record;
+        bool isPlugin;
+        bool isIntelOnly;
+    } cases[] = {
+        {"universal", record("A", {Arch::arm64, Arch::x86_64}), true, false},
+        {"intel pair", record("A", {Arch::x86_64, Arch::i386}), true, true},
+        {"no executable read", record("A", {}), true, false},
+        {"other only", record("A", {Arch::other}), true, true},
+        {"empty stem", record("", {Arch::arm64}), false, false},
+        {"no property list", record("A", {Arch::arm64}, false, true), false, false},
+        {"no executable", record("A", {Arch::arm64}, true, false), false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.record.isPlugin(), c.isPlugin) << c.name;
+        EXPECT_EQ(c.record.isIntelOnly(), c.isIntelOnly) << c.name;
+    }
+
+    BundleRecord versioned = record("A", {});
+    EXPECT_FALSE(versioned.version());
+    versioned.rawVersion = "1.2.3";
+    EXPECT_EQ(versioned.version(), Version({1, 2, 3}));
+    versioned.rawVersion = "beta";
+    EXPECT_FALSE(versioned.version());
+    EXPECT_EQ(versioned.id(), "/Plug-Ins/VST3/A.vst3");
+}
+
+TEST(ScanResult, AllListsBundlesInOrderWithoutDataItems) {
+    ScanResult result;
+    result.unused.push_back(record("C", {}));
+    result.plugins.push_back(record("A", {}));
+    result.legacyDisabled.push_back(record("B", {}));
+    result.dataItems.push_back(
+        DataItem{FileURL("/Plug-Ins/VST3/A.data"), PluginFormat::vst3, RootScope::user});
+    const auto all = result.all();
+    ASSERT_EQ(all.size(), 3U);
+    EXPECT_EQ(all[0].fileStem, "A");
+    EXPECT_EQ(all[1].fileStem, "B");
+    EXPECT_EQ(all[2].fileStem, "C");
+}
+
+TEST(DataItem, EqualityAndStem) {
+    const DataItem file{FileURL("/VST3/Synth.presets.xml"), PluginFormat::vst3, RootScope::user, false};
+    DataItem unusedFile = file;
+    unusedFile.state = BundleState::unused;
+    EXPECT_NE(file, unusedFile);
+    EXPECT_EQ(file.stem(), "Synth.presets");
+    const DataItem folder{FileURL("/VST3/Synth.presets"), PluginFormat::vst3, RootScope::user, true};
+    EXPECT_EQ(folder.stem(), "Synth.presets");
+    const DataItem bare{FileURL("/VST3/License"), PluginFormat::vst3, RootScope::user, false};
+    EXPECT_EQ(bare.stem(), "License");
+}
+
+} // namespace
+} // namespace td
