@@ -3,7 +3,7 @@
 # module whose folder holds no sources yet is skipped.
 
 set(TD_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wconversion -Wnull-dereference -Wimplicit-fallthrough)
+    -Wcast-align -Woverloaded-virtual -Wconversion -Wimplicit-fallthrough)
 
 function(td_warnings target)
   target_compile_options(${target} PRIVATE ${TD_WARNINGS})
