@@ -1,0 +1,77 @@
+#include "TDCore/ProductNamer.hpp"
+
+#include "TDPlatform/CharacterProperties.hpp"
+#include "TDPlatform/RegularExpression.hpp"
+#include "TDPlatform/UnicodeText.hpp"
+
+namespace td::ProductNamer {
+namespace {
+
+const RegularExpression& variantSuffix() {
+    static const RegularExpression pattern(R"((?i)\s*\((mono|stereo|sc|sc mono|sc stereo|m|s|ms)\)$)");
+    return pattern;
+}
+
+const RegularExpression& buildSuffix() {
+    static const RegularExpression pattern(R"((?i)(au64|_x64|\s+x64)$)");
+    return pattern;
+}
+
+bool isDroppedFromKey(char c) noexcept {
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == '_' || c == '-';
+}
+
+} // namespace
+
+std::string cleanName(std::string_view name) {
+    std::string current(name);
+    while (true) {
+        const std::string withoutVariant = variantSuffix().replacingMatches(current, "");
+        const std::string withoutBuild = buildSuffix().replacingMatches(withoutVariant, "");
+        std::string next(text::trimmingWhitespace(withoutBuild));
+        if (next == current) {
+            return next;
+        }
+        current = std::move(next);
+    }
+}
+
+std::string nameKey(std::string_view name) {
+    const std::string lowered = text::lowercased(name);
+    std::string out;
+    out.reserve(lowered.size());
+    if (text::isASCII(lowered)) {
+        for (const char c : lowered) {
+            if (!isDroppedFromKey(c)) {
+                out.push_back(c);
+            }
+        }
+        return out;
+    }
+    for (const std::string_view character : text::characters(lowered)) {
+        if (character != "_" && character != "-" && !text::isWhitespace(character)) {
+            out.append(character);
+        }
+    }
+    return text::composed(out);
+}
+
+std::string productKey(const BundleRecord& record) {
+    return nameKey(cleanName(record.fileStem));
+}
+
+std::string displayName(const BundleRecord& record) {
+    if (record.format == PluginFormat::au && !record.auNames.empty()) {
+        const std::string_view first = record.auNames.front();
+        const auto colon = first.find(':');
+        if (colon != std::string_view::npos) {
+            const auto product = text::trimmingWhitespace(first.substr(colon + 1));
+            if (!product.empty()) {
+                return std::string(product);
+            }
+        }
+    }
+    return cleanName(record.fileStem);
+}
+
+} // namespace td::ProductNamer

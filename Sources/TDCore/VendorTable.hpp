@@ -1,0 +1,39 @@
+#pragma once
+// Fixed tables about particular vendors: identifier segments that say nothing about the maker,
+// vendor keys used in place of others, distributors, brand display names and the vendors whose
+// formats carry different version numbers. Built on first use; read-only afterwards.
+
+#include "TDCore/PluginFormat.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace td::VendorTable {
+
+/// Identifier segments that name a format, a template or framework, or the platform maker.
+const std::unordered_set<std::string>& genericSegments();
+/// Derived vendor key → the vendor key used in its place (exact lookup, no chains).
+const std::unordered_map<std::string, std::string>& aliases();
+/// Maker name before the colon of Audio Unit names → the vendor key of a distributor.
+const std::unordered_map<std::string, std::string>& distributors();
+/// Vendor key → the format whose files carry the version that counts for a product.
+const std::unordered_map<std::string, PluginFormat>& versionFormat();
+/// Vendor keys whose formats of one product are numbered differently.
+const std::unordered_set<std::string>& formatsNumberedDifferently();
+/// Vendor key → the brand name shown for it.
+const std::unordered_map<std::string, std::string>& displayNames();
+
+/// The row of a table for `key`, if any.
+template <class Table>
+auto row(const Table& table, std::string_view key) -> std::optional<typename Table::mapped_type> {
+    const auto found = table.find(std::string(key));
+    if (found == table.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+} // namespace td::VendorTable
