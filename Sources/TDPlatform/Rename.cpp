@@ -1,0 +1,16 @@
+#include "TDPlatform/Rename.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+
+namespace td {
+
+std::error_code renameExclusive(const std::string& source, const std::string& destination) noexcept {
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) {
+        return {};
+    }
+    return {errno, std::generic_category()};
+}
+
+} // namespace td

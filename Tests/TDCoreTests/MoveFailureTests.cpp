@@ -1,0 +1,83 @@
+#include "TDCore/MoveFailure.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace td {
+namespace {
+
+using Case = MoveFailure::Case;
+
+TEST(MoveFailure, ErrorNumbersMapToTheirCases) {
+    const struct {
+        int number;
+        MoveFailure expected;
+    } cases[] = {
+        {EPERM, MoveFailure::notPermitted()},
+        {EACCES, MoveFailure::notPermitted()},
+        {ENOENT, MoveFailure::sourceMissing()},
+        {EEXIST, MoveFailure::destinationExists()},
+        {ENOTEMPTY, MoveFailure::destinationExists()},
+        {EXDEV, MoveFailure::differentVolume()},
+        {EINVAL, MoveFailure::other(std::strerror(EINVAL))},
+        {EIO, MoveFailure::other(std::strerror(EIO))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MoveFailure::fromErrorNumber(c.number), c.expected) << "errno " << c.number;
+    }
+    EXPECT_EQ(MoveFailure::fromErrorNumber(EINVAL).detail(), "Invalid argument");
+}
+
+TEST(MoveFailure, EveryCaseSurvivesItsCodeAndDetail) {
+    for (const auto kind : allCases<Case>()) {
+        const auto failure = kind == Case::other ? MoveFailure::other("disk on fire")
+                                                 : MoveFailure::fromCode(rawValue(kind), std::nullopt);
+        EXPECT_EQ(failure.kind(), kind) << rawValue(kind);
+        EXPECT_EQ(failure.code(), rawValue(kind));
+        EXPECT_EQ(failure.detail().has_value(), kind == Case::other) << rawValue(kind);
+        EXPECT_EQ(MoveFailure::fromCode(failure.code(), failure.detail()), failure) << rawValue(kind);
+    }
+}
+
+TEST(MoveFailure, CodesWithoutACaseBecomeOther) {
+    EXPECT_EQ(MoveFailure::fromCode("notPermitted", "ignored"), MoveFailure::notPermitted());
+    EXPECT_EQ(MoveFailure::fromCode("other", std::nullopt), MoveFailure::other("other"));
+    EXPECT_EQ(MoveFailure::fromCode("other", "text"), MoveFailure::other("text"));
+    EXPECT_EQ(MoveFailure::fromCode("vanished", "it went"), MoveFailure::other("it went"));
+    EXPECT_EQ(MoveFailure::fromCode("vanished", std::nullopt), MoveFailure::other("vanished"));
+    EXPECT_EQ(MoveFailure::fromCode("NotPermitted", std::nullopt), MoveFailure::other("NotPermitted"));
+    EXPECT_EQ(MoveFailure::other("x").code(), "other");
+}
+
+TEST(MoveFailure, EqualityComparesCaseAndText) {
+    EXPECT_EQ(MoveFailure::other("a"), MoveFailure::other("a"));
+    EXPECT_NE(MoveFailure::other("a"), MoveFailure::other("b"));
+    EXPECT_NE(MoveFailure::other(""), MoveFailure::sourceMissing());
+    EXPECT_NE(MoveFailure::interrupted(), MoveFailure::pluginNotMoved());
+}
+
+TEST(MoveFailure, JSONFormIsKeyedByCase) {
+    EXPECT_EQ(nlohmann::json(MoveFailure::destinationExists()).dump(), R"({"destinationExists":{}})");
+    EXPECT_EQ(nlohmann::json(MoveFailure::other("t")).dump(), R"({"other":{"_0":"t"}})");
+    for (const auto kind : allCases<Case>()) {
+        const auto failure = MoveFailure::fromCode(rawValue(kind), "detail");
+        EXPECT_EQ(nlohmann::json(failure).get<MoveFailure>(), failure) << rawValue(kind);
+    }
+}
+
+TEST(MoveFailure, JSONDecodingNeedsOneKnownKey) {
+    for (const char* text : {R"({})", R"({"sourceMissing":{},"interrupted":{}})", R"({"gone":{}})",
+                             R"({"other":{}})", R"({"sourceMissing":1})", R"("sourceMissing")"}) {
+        EXPECT_THROW(nlohmann::json::parse(text).get<MoveFailure>(), nlohmann::json::exception) << text;
+    }
+    try {
+        nlohmann::json::parse("{}").get<MoveFailure>();
+    } catch (const nlohmann::json::exception& error) {
+        EXPECT_NE(std::strstr(error.what(), "Invalid number of keys found, expected one."), nullptr);
+    }
+}
+
+} // namespace
+} // namespace td

@@ -1,0 +1,154 @@
+#include "Support/TemporaryFolder.hpp"
+#include "TDCore/PathPolicy.hpp"
+#include "TDPlatform/RealPath.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace td {
+namespace {
+
+// A home and a system tree inside a temporary folder, with the application's policy (all nine
+// roots, links in zones followed) and the helper's (system roots only, linked zones refused).
+class PathPolicyTest : public ::testing::Test {
+protected:
+    PathPolicyTest() {
+        temporary.makeFolder("system/Library/Audio/Plug-Ins/VST3/Brand");
+        temporary.makeFolder("system/Library/Audio/Plug-Ins/VST3 (Unused)");
+        temporary.makeFolder("home/Library/Audio/Plug-Ins/VST3");
+        temporary.makeFolder("home/.Trash/Folder");
+        temporary.makeFolder("elsewhere");
+        temporary.makeFolder("external/CLAP");
+        temporary.makeFolder("external/Application Support/Avid/Audio/Plug-Ins");
+        temporary.makeLink("system/Library/Audio/Plug-Ins/VST3/Escape", (temporary / "elsewhere").path());
+        temporary.makeLink("system/Library/Audio/Plug-Ins/VST3 (Unused)/Escape",
+                           (temporary / "elsewhere").path());
+        temporary.makeLink("system/Library/Audio/Plug-Ins/VST3/Inner", "Brand");
+        temporary.makeLink("system/Library/Audio/Plug-Ins/CLAP", (temporary / "external/CLAP").path());
+        temporary.makeLink("system/Library/Application Support",
+                           (temporary / "external/Application Support").path());
+    }
+
+    /// The base folder by its real path, so that a linked temporary folder does not count as a
+    /// linked zone.
+    FileURL base() const { return FileURL(realPath(temporary.url().path()).value()); }
+    FileURL at(const std::string& relative) const { return base().appending(relative); }
+
+    PathPolicy applicationPolicy() const {
+        return PathPolicy{PluginRoot::standard(at("home"), at("system")), at("home/.Trash"), false};
+    }
+
+    PathPolicy helperPolicy() const {
+        std::vector<PluginRoot> systemRoots;
+        for (const auto& root : PluginRoot::standard(at("home"), at("system"))) {
+            if (root.scope == RootScope::system) {
+                systemRoots.push_back(root);
+            }
+        }
+        return PathPolicy{systemRoots, at("home/.Trash"), true};
+    }
+
+    testing::TemporaryFolder temporary;
+};
+
+constexpr const char* sys = "system/Library/Audio/Plug-Ins/";
+
+TEST_F(PathPolicyTest, AllowsOnlyTheFixedDirectionsBetweenZones) {
+    const std::string S = sys;
+    const std::string H = "home/Library/Audio/Plug-Ins/";
+    const std::string aax = "system/Library/Application Support/Avid/Audio/Plug-Ins";
+    const struct {
+        std::string source;
+        std::string destination;
+        bool application;
+        bool helper;
+    } cases[] = {
+        // Root and its own Unused folder, both ways; existing or missing subfolders.
+        {S + "VST3/Foo.vst3", S + "VST3 (Unused)/Foo.vst3", true, true},
+        {S + "VST3 (Unused)/Foo.vst3", S + "VST3/Foo.vst3", true, true},
+        {S + "VST3/Brand/Foo.vst3", S + "VST3 (Unused)/Brand/Deeper/Foo.vst3", true, true},
+        {S + "VST/Foo.vst", S + "VST (Unused)/Foo.vst", true, true},
+        {S + "VST3/Foo.vst3", S + "VST (Unused)/Foo.vst3", false, false},
+        {S + "VST (Unused)/Foo.vst3", S + "VST3/Foo.vst3", false, false},
+        {H + "VST3/Foo.vst3", H + "VST3 (Unused)/Foo.vst3", true, false},
+        {S + "VST3/Foo.vst3", H + "VST3/Foo.vst3", false, false},
+        // Renames inside one folder: only the ".disabled" toggle, in the same folder.
+        {S + "VST3/X.vst3", S + "VST3/X.vst3.disabled", true, true},
+        {S + "VST3/X.vst3.DISABLED", S + "VST3/X.vst3", true, true},
+        {S + "VST3 (Unused)/X.vst3", S + "VST3 (Unused)/X.vst3.Disabled", true, true},
+        {S + "VST3/X.vst3", S + "VST3/Y.vst3", false, false},
+        {S + "VST3/X.vst3", S + "VST3/x.vst3.disabled", false, false},
+        {S + "VST3/X.vst3", S + "VST3/X.vst3.disabledx", false, false},
+        {S + "VST3/Brand/X.vst3", S + "VST3/X.vst3.disabled", false, false},
+        {S + "VST3 (Unused)/X.vst3", S + "VST3 (Unused)/Y.vst3", false, false},
+        // The Trash: its direct children only.
+        {S + "VST3/Foo.vst3", "home/.Trash/Foo.vst3", true, true},
+        {S + "VST3 (Unused)/Foo.vst3", "home/.Trash/Foo.vst3", true, true},
+        {S + "VST3/Foo.vst3", "home/.Trash/Folder/Foo.vst3", false, false},
+        {"home/.Trash/Foo.vst3", S + "VST3/Foo.vst3", true, true},
+        {"home/.Trash/Foo.vst3", S + "CLAP (Unused)/Foo.vst3", true, true},
+        {"home/.Trash/Foo.vst3", H + "VST3 (Unused)/Brand/Foo.vst3", true, false},
+        {"home/.Trash/Folder/Foo.vst3", S + "VST3/Foo.vst3", false, false},
+        {"home/.Trash/Foo.vst3", "home/.Trash/Foo.vst3.disabled", true, true},
+        {"home/.Trash/Foo.vst3", "home/.Trash/Bar.vst3", false, false},
+        {"home/.Trash", S + "VST3/Trash", false, false},
+        // Zone folders themselves and paths outside every zone.
+        {S + "VST3", S + "VST3 (Unused)/VST3", false, false},
+        {S + "VST3 (Unused)", "home/.Trash/VST3 (Unused)", false, false},
+        {"elsewhere/Foo.vst3", S + "VST3/Foo.vst3", false, false},
+        {S + "VST3/Foo.vst3", "elsewhere/Foo.vst3", false, false},
+        {S + "VST3x/Foo.vst3", S + "VST3x (Unused)/Foo.vst3", false, false},
+        // "." and ".." are refused even where they would land inside a zone.
+        {S + "VST3/../VST3/Foo.vst3", S + "VST3 (Unused)/Foo.vst3", false, false},
+        {S + "VST3/./Foo.vst3", S + "VST3 (Unused)/Foo.vst3", false, false},
+        {S + "VST3/Foo.vst3", S + "VST3 (Unused)/../VST3 (Unused)/Foo.vst3", false, false},
+        // Links inside a zone: followed when they stay inside, refused when they lead out.
+        {S + "VST3/Inner/Foo.vst3", S + "VST3 (Unused)/Foo.vst3", true, true},
+        {S + "VST3/Escape/Foo.vst3", S + "VST3 (Unused)/Foo.vst3", false, false},
+        {S + "VST3/Foo.vst3", S + "VST3 (Unused)/Escape/Foo.vst3", false, false},
+        // Zones that are links, or lie below one: the application follows them, the helper refuses.
+        {S + "CLAP/Foo.clap", S + "CLAP (Unused)/Foo.clap", true, false},
+        {S + "CLAP (Unused)/Foo.clap", S + "CLAP/Foo.clap", true, false},
+        {aax + "/Foo.aaxplugin", aax + " (Unused)/Foo.aaxplugin", true, false},
+    };
+    const auto application = applicationPolicy();
+    const auto helper = helperPolicy();
+    for (const auto& c : cases) {
+        const FileURL source = at(c.source);
+        const FileURL destination = at(c.destination);
+        const auto verdict = [&](const PathPolicy& policy) {
+            const auto failure = policy.validate(source, destination);
+            if (failure) {
+                EXPECT_EQ(*failure, MoveFailure::outsideAllowedFolders()) << c.source;
+            }
+            return !failure;
+        };
+        EXPECT_EQ(verdict(application), c.application)
+            << c.source << " -> " << c.destination << " (application)";
+        EXPECT_EQ(verdict(helper), c.helper) << c.source << " -> " << c.destination << " (helper)";
+    }
+}
+
+TEST_F(PathPolicyTest, ComponentsCompareByCanonicalEquivalence) {
+    const std::string composed = "system/Library/Audio/Plug-Ins/VST3/Caf\u00e9/";
+    const std::string decomposed = "system/Library/Audio/Plug-Ins/VST3/Cafe\u0301/";
+    const auto policy = applicationPolicy();
+    EXPECT_FALSE(policy.validate(at(composed + "X.vst3"), at(decomposed + "X.vst3.disabled")));
+    EXPECT_TRUE(policy.validate(at(composed + "X.vst3"), at(sys + std::string("VST3/Cafe/X.vst3.disabled"))));
+}
+
+TEST_F(PathPolicyTest, FirstMatchingRootWins) {
+    // A root nested inside another root's folder: a path in both belongs to the first listed.
+    const PluginRoot outer{PluginFormat::vst, at("plugins/VST"), RootScope::user};
+    const PluginRoot inner{PluginFormat::vst3, at("plugins/VST/Nested"), RootScope::user};
+    const FileURL source = at("plugins/VST/Nested/Foo.vst3");
+    const PathPolicy outerFirst{{outer, inner}, at("home/.Trash"), false};
+    const PathPolicy innerFirst{{inner, outer}, at("home/.Trash"), false};
+    EXPECT_FALSE(outerFirst.validate(source, at("plugins/VST (Unused)/Nested/Foo.vst3")));
+    EXPECT_TRUE(outerFirst.validate(source, at("plugins/VST/Nested (Unused)/Foo.vst3")));
+    EXPECT_FALSE(innerFirst.validate(source, at("plugins/VST/Nested (Unused)/Foo.vst3")));
+}
+
+} // namespace
+} // namespace td
