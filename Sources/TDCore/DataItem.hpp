@@ -4,8 +4,12 @@
 #include "TDCore/BundleState.hpp"
 #include "TDCore/PluginFormat.hpp"
 #include "TDPlatform/FileURL.hpp"
+#include "TDPlatform/UnicodeText.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace td {
 
@@ -19,6 +23,16 @@ struct DataItem {
     /// A folder's last path component; a file's without its path extension.
     std::string stem() const {
         return isDirectory ? url.lastPathComponent() : url.lastComponentWithoutExtension();
+    }
+
+    /// A file (not a folder) with one of the data-file extensions of the Acustica plug-ins.
+    bool isAcusticaData() const {
+        if (isDirectory) {
+            return false;
+        }
+        static constexpr std::array<std::string_view, 5> extensions{"xml", "eng", "n2s", "aut", "aqu"};
+        const std::string extension = text::lowercased(url.pathExtension());
+        return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
     }
 
     friend bool operator==(const DataItem&, const DataItem&) = default;
