@@ -1,0 +1,116 @@
+#include "TDCore/Inventory.hpp"
+
+#include "TDCore/DataOwnership.hpp"
+#include "TDCore/IssueFinder.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+namespace td {
+namespace {
+
+template <class Each>
+void forEachDataItem(const ScanResult& scan, Each each) {
+    for (const auto& item : scan.dataItems) {
+        each(item);
+    }
+    for (const auto& item : scan.unusedDataItems) {
+        each(item);
+    }
+}
+
+TextMap<InventoryItem> itemsOf(const ScanResult& scan) {
+    TextMap<InventoryItem> items;
+    for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
+        for (const auto& record : *list) {
+            items.insert_or_assign(record.url.path(), record);
+        }
+    }
+    forEachDataItem(scan, [&](const DataItem& item) { items.insert_or_assign(item.url.path(), item); });
+    return items;
+}
+
+TextMap<std::vector<BundleRecord>> ownersOf(const ScanResult& scan) {
+    const DataOwnership::Index index(scan.all());
+    TextMap<std::vector<BundleRecord>> owners;
+    forEachDataItem(
+        scan, [&](const DataItem& item) { owners.insert_or_assign(item.url.path(), index.owners(item)); });
+    return owners;
+}
+
+TextMap<IssueKindSet> issueKindsOf(const std::vector<PluginIssue>& issues) {
+    TextMap<IssueKindSet> kinds;
+    for (const auto& issue : issues) {
+        for (const auto& file : issue.files) {
+            kinds[file.path()].insert(issue.kind);
+        }
+    }
+    return kinds;
+}
+
+const std::vector<BundleRecord>& noRecords() {
+    static const std::vector<BundleRecord> empty;
+    return empty;
+}
+
+} // namespace
+
+Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan, Catalog catalog,
+                     std::vector<PluginIssue> issues)
+    : roots_(std::move(roots)), scan_(std::move(scan)), catalog_(std::move(catalog)),
+      issues_(std::move(issues)), itemsByPath_(itemsOf(scan_)), ownersByDataPath_(ownersOf(scan_)),
+      issueKindsByPath_(issueKindsOf(issues_)) {
+    forEachDataItem(scan_, [&](const DataItem& item) {
+        for (const auto& owner : owners(item)) {
+            auto& owned = dataItemsByOwner_[owner.url];
+            if (std::find(owned.begin(), owned.end(), item) == owned.end()) {
+                owned.push_back(item);
+            }
+        }
+    });
+}
+
+Inventory Inventory::build(std::vector<PluginRoot> roots, ScanResult scan,
+                           const text::LocalizedStandardOrder& order) {
+    const auto all = scan.all();
+    std::vector<BundleRecord> plugins;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(plugins),
+                 [](const BundleRecord& record) { return record.isPlugin(); });
+    auto catalog = Catalog::build(std::move(plugins), order);
+    auto issues = IssueFinder::find(scan, catalog);
+    return Inventory(std::move(roots), std::move(scan), std::move(catalog), std::move(issues));
+}
+
+const InventoryItem* Inventory::item(const FileURL& url) const {
+    if (const auto found = itemsByPath_.find(url.standardized().path()); found != itemsByPath_.end()) {
+        return &found->second;
+    }
+    const auto found = itemsByPath_.find(url.path());
+    return found != itemsByPath_.end() ? &found->second : nullptr;
+}
+
+const PluginRoot* Inventory::root(const FileURL& url) const {
+    for (const auto& root : roots_) {
+        if (root.contains(url) || root.containsInUnused(url)) {
+            return &root;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<DataItem> Inventory::dataItems(const BundleRecord& record) const {
+    const auto found = dataItemsByOwner_.find(record.url);
+    return found != dataItemsByOwner_.end() ? found->second : std::vector<DataItem>{};
+}
+
+const std::vector<BundleRecord>& Inventory::owners(const DataItem& item) const {
+    const auto found = ownersByDataPath_.find(item.url.path());
+    return found != ownersByDataPath_.end() ? found->second : noRecords();
+}
+
+IssueKindSet Inventory::issueKinds(const FileURL& url) const {
+    const auto found = issueKindsByPath_.find(url.path());
+    return found != issueKindsByPath_.end() ? found->second : IssueKindSet{};
+}
+
+} // namespace td
