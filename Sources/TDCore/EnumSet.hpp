@@ -29,6 +29,11 @@ public:
         }
         return count;
     }
+    constexpr EnumSet united(EnumSet other) const noexcept {
+        EnumSet out;
+        out.bits_ = bits_ | other.bits_;
+        return out;
+    }
     /// Whether the set holds a case other than `value`.
     constexpr bool containsOtherThan(E value) const noexcept { return (bits_ & ~bit(value)) != 0; }
     std::vector<E> members() const {

@@ -13,6 +13,8 @@ namespace td::text {
 
 bool isValidUTF8(std::string_view text) noexcept;
 bool isASCII(std::string_view text) noexcept;
+/// `text` with every byte sequence that is not UTF-8 replaced by U+FFFD.
+std::string repairedUTF8(std::string_view text);
 
 /// The canonical composition (NFC) of `text`; invalid UTF-8 is returned unchanged.
 std::string composed(std::string_view text);
