@@ -1,5 +1,6 @@
 #include "TDPlatform/PropertyList.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -104,6 +105,208 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
     return std::nullopt;
 }
 
+/// Nesting of arrays and dictionaries in XML text, found by their tags alone (comments and
+/// character data skipped); false when it passes `maximumDepth`.
+bool xmlWithinDepth(std::string_view text) {
+    const auto isTagEnd = [](char c) {
+        return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    };
+    const auto opens = [&](std::size_t at, std::string_view name) {
+        return text.compare(at + 1, name.size(), name) == 0 && at + 1 + name.size() < text.size() &&
+               isTagEnd(text[at + 1 + name.size()]);
+    };
+    int depth = 0;
+    std::size_t at = text.find('<');
+    while (at != std::string_view::npos) {
+        std::size_t next = at + 1;
+        if (text.compare(at, 4, "<!--") == 0) {
+            next = text.find("-->", at + 4);
+        } else if (text.compare(at, 9, "<![CDATA[") == 0) {
+            next = text.find("]]>", at + 9);
+        } else if (opens(at, "/array") || opens(at, "/dict")) {
+            depth = std::max(0, depth - 1);
+        } else if (opens(at, "array") || opens(at, "dict")) {
+            next = text.find('>', at);
+            if (next != std::string_view::npos && text[next - 1] != '/' &&
+                ++depth > propertyList::maximumDepth) {
+                return false;
+            }
+        }
+        if (next == std::string_view::npos) {
+            break;
+        }
+        at = text.find('<', next);
+    }
+    return true;
+}
+
+/// The object graph of a binary property list, read without building it.
+class BinaryPlistShape {
+public:
+    explicit BinaryPlistShape(std::string_view bytes) : bytes_(bytes) {}
+
+    /// Whether the list is well formed as far as its references go, has no cycle, nests no deeper
+    /// than `maximumDepth` and expands to at most `maximumNodes` nodes when shared objects are copied.
+    bool withinLimits() {
+        if (!readTrailer()) {
+            return false;
+        }
+        height_.assign(objectCount_, 0);
+        nodes_.assign(objectCount_, 0);
+        state_.assign(objectCount_, State::unvisited);
+        return visit(topObject_) && height_[topObject_] <= propertyList::maximumDepth + 1;
+    }
+
+private:
+    enum class State : std::uint8_t { unvisited, open, done };
+    struct Frame {
+        std::uint64_t object;
+        std::vector<std::uint64_t> children;
+        std::size_t next = 0;
+    };
+
+    static constexpr std::size_t trailerSize = 32;
+    static constexpr std::uint64_t maximumNodes = 1U << 18U;
+
+    std::optional<std::uint64_t> word(std::size_t offset, std::size_t size) const {
+        if (size == 0 || size > 8 || offset > bytes_.size() || bytes_.size() - offset < size) {
+            return std::nullopt;
+        }
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            value = (value << 8U) | static_cast<unsigned char>(bytes_[offset + i]);
+        }
+        return value;
+    }
+
+    bool readTrailer() {
+        if (bytes_.size() < 8 + trailerSize) {
+            return false;
+        }
+        const std::size_t trailer = bytes_.size() - trailerSize;
+        offsetSize_ = static_cast<unsigned char>(bytes_[trailer + 6]);
+        referenceSize_ = static_cast<unsigned char>(bytes_[trailer + 7]);
+        const auto count = word(trailer + 8, 8);
+        const auto top = word(trailer + 16, 8);
+        const auto table = word(trailer + 24, 8);
+        if (offsetSize_ < 1 || offsetSize_ > 8 || referenceSize_ < 1 || referenceSize_ > 8 || !count ||
+            !top || !table || *count == 0 || *top >= *count || *table > trailer ||
+            *count > (trailer - *table) / offsetSize_) {
+            return false;
+        }
+        objectCount_ = static_cast<std::size_t>(*count);
+        topObject_ = static_cast<std::size_t>(*top);
+        offsetTable_ = static_cast<std::size_t>(*table);
+        return true;
+    }
+
+    /// The objects an array, set or dictionary refers to; empty for scalars; none when malformed.
+    std::optional<std::vector<std::uint64_t>> children(std::uint64_t object) const {
+        const auto offset = word(offsetTable_ + static_cast<std::size_t>(object) * offsetSize_, offsetSize_);
+        if (!offset || *offset >= offsetTable_) {
+            return std::nullopt;
+        }
+        auto at = static_cast<std::size_t>(*offset);
+        const auto marker = static_cast<unsigned char>(bytes_[at++]);
+        const unsigned kind = marker >> 4U;
+        if (kind != 0xA && kind != 0xC && kind != 0xD) {
+            return std::vector<std::uint64_t>{};
+        }
+        std::uint64_t count = marker & 0x0FU;
+        if (count == 0x0F) {
+            const auto sizeMarker = word(at, 1);
+            if (!sizeMarker || (*sizeMarker >> 4U) != 0x1) {
+                return std::nullopt;
+            }
+            const std::size_t countSize = std::size_t{1} << (*sizeMarker & 0x0FU);
+            const auto longCount = word(at + 1, countSize);
+            if (!longCount) {
+                return std::nullopt;
+            }
+            count = *longCount;
+            at += 1 + countSize;
+        }
+        const std::uint64_t references = kind == 0xD ? count * 2 : count;
+        if (count > offsetTable_ ||
+            references > (offsetTable_ - std::min(at, offsetTable_)) / referenceSize_) {
+            return std::nullopt;
+        }
+        std::vector<std::uint64_t> out;
+        out.reserve(static_cast<std::size_t>(references));
+        for (std::uint64_t i = 0; i < references; ++i) {
+            const auto reference = word(at + static_cast<std::size_t>(i) * referenceSize_, referenceSize_);
+            if (!reference || *reference >= objectCount_) {
+                return std::nullopt;
+            }
+            out.push_back(*reference);
+        }
+        return out;
+    }
+
+    /// Depth-first walk with an explicit stack, so that no input can exhaust the thread's stack.
+    bool visit(std::uint64_t top) {
+        std::vector<Frame> stack;
+        const auto open = [&](std::uint64_t object) {
+            auto list = children(object);
+            if (!list || stack.size() > static_cast<std::size_t>(propertyList::maximumDepth)) {
+                return false;
+            }
+            state_[object] = State::open;
+            stack.push_back(Frame{object, std::move(*list)});
+            return true;
+        };
+        if (!open(top)) {
+            return false;
+        }
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            if (frame.next < frame.children.size()) {
+                const std::uint64_t child = frame.children[frame.next++];
+                if (state_[child] == State::open) {
+                    return false;
+                }
+                if (state_[child] == State::unvisited && !open(child)) {
+                    return false;
+                }
+                continue;
+            }
+            std::uint64_t nodes = 1;
+            int height = 0;
+            for (const std::uint64_t child : frame.children) {
+                nodes = std::min(maximumNodes + 1, nodes + nodes_[child]);
+                height = std::max(height, height_[child]);
+            }
+            if (nodes > maximumNodes) {
+                return false;
+            }
+            nodes_[frame.object] = nodes;
+            height_[frame.object] = height + 1;
+            state_[frame.object] = State::done;
+            stack.pop_back();
+        }
+        return true;
+    }
+
+    std::string_view bytes_;
+    std::size_t offsetSize_ = 0;
+    std::size_t referenceSize_ = 0;
+    std::size_t objectCount_ = 0;
+    std::size_t topObject_ = 0;
+    std::size_t offsetTable_ = 0;
+    std::vector<int> height_;
+    std::vector<std::uint64_t> nodes_;
+    std::vector<State> state_;
+};
+
+/// libplist recurses without a limit and copies shared objects of binary lists: deep or
+/// self-multiplying input would exhaust the stack or the memory, so it is refused beforehand.
+bool safeToParse(std::string_view bytes) {
+    if (bytes.starts_with("bplist00")) {
+        return BinaryPlistShape(bytes).withinLimits();
+    }
+    return xmlWithinDepth(bytes);
+}
+
 plist_t toNode(const PlistValue& value);
 
 struct NodeMaker {
@@ -156,7 +359,7 @@ const PlistValue* PlistValue::find(std::string_view key) const noexcept {
 namespace propertyList {
 
 std::optional<PlistValue> parse(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) {
+    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max() || !safeToParse(bytes)) {
         return std::nullopt;
     }
     plist_t root = nullptr;
