@@ -150,6 +150,8 @@ Catalog Catalog::build(std::vector<BundleRecord> records, const text::LocalizedS
     std::vector<std::string> vendors;
     keys.reserve(records.size());
     vendors.reserve(records.size());
+    catalog.keyByPath.reserve(records.size());
+    catalog.vendorByPath.reserve(records.size());
     for (const auto& record : records) {
         keys.push_back(ProductNamer::productKey(record));
         catalog.keyByPath.insert_or_assign(record.url.path(), keys.back());

@@ -9,37 +9,102 @@ namespace {
 
 constexpr std::size_t shortestKey = 3;
 
-/// The number of user-perceived characters, for the length rule of keys.
-std::size_t characterCount(const std::string& key) {
-    return text::isASCII(key) ? key.size() : text::characters(key).size();
+/// Whether the key has enough user-perceived characters to take part in ownership.
+bool isLongEnough(const std::string& key) {
+    if (key.size() < shortestKey) {
+        return false;
+    }
+    return text::isASCII(key) || text::characters(key).size() >= shortestKey;
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.starts_with(prefix);
+/// The path of the folder that holds `url`, as `FileURL::parent` gives it, without a copy.
+std::string_view folderPath(const FileURL& url) {
+    const std::string_view path = url.path();
+    const auto slash = path.rfind('/');
+    return slash == 0 || slash == std::string_view::npos ? path.substr(0, 1) : path.substr(0, slash);
 }
 
 } // namespace
 
-Index::Index(std::vector<BundleRecord> records) : records_(std::move(records)) {
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        byFolder_[records_[i].url.parent().path()].emplace_back(i, ProductNamer::productKey(records_[i]));
+Index::Index(const std::vector<BundleRecord>& records) {
+    records_.reserve(records.size());
+    keys_.reserve(records.size());
+    for (const auto& record : records) {
+        add(record);
     }
+    sortFolders();
+}
+
+Index::Index(const ScanResult& scan) {
+    const std::size_t count = scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size();
+    records_.reserve(count);
+    keys_.reserve(count);
+    for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
+        for (const auto& record : *list) {
+            add(record);
+        }
+    }
+    sortFolders();
+}
+
+void Index::add(const BundleRecord& record) {
+    const std::size_t index = records_.size();
+    records_.push_back(&record);
+    keys_.push_back(ProductNamer::productKey(record));
+    if (!isLongEnough(keys_.back())) {
+        return;
+    }
+    // Scans list a folder's entries together, so the last folder is usually the one.
+    const std::string_view path = folderPath(record.url);
+    if (lastFolder_ == nullptr || lastFolderPath_ != path) {
+        lastFolderPath_ = path;
+        lastFolder_ = &folders_[std::string(path)];
+    }
+    lastFolder_->byKey[keys_.back()].push_back(index);
+    lastFolder_->sortedByKey.push_back(index);
+}
+
+void Index::sortFolders() {
+    lastFolder_ = nullptr;
+    for (auto& [path, folder] : folders_) {
+        std::stable_sort(folder.sortedByKey.begin(), folder.sortedByKey.end(),
+                         [&](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
+    }
+}
+
+std::vector<std::size_t> Index::candidates(const Folder& folder, const std::string& itemKey) const {
+    std::vector<std::size_t> found;
+    // Records whose key the item's key begins with (equal keys included).
+    for (std::size_t length = shortestKey; length <= itemKey.size(); ++length) {
+        const auto entry = folder.byKey.find(std::string_view(itemKey).substr(0, length));
+        if (entry != folder.byKey.end()) {
+            found.insert(found.end(), entry->second.begin(), entry->second.end());
+        }
+    }
+    // Records whose key begins with the item's key: one run of the keys in byte order.
+    auto run =
+        std::lower_bound(folder.sortedByKey.begin(), folder.sortedByKey.end(), itemKey,
+                         [&](std::size_t index, const std::string& key) { return keys_[index] < key; });
+    for (; run != folder.sortedByKey.end() && keys_[*run].starts_with(itemKey); ++run) {
+        found.push_back(*run);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }
 
 std::vector<BundleRecord> Index::owners(const DataItem& item) const {
     std::vector<BundleRecord> out;
     const std::string itemKey = ProductNamer::nameKey(item.stem());
-    if (characterCount(itemKey) < shortestKey) {
+    if (!isLongEnough(itemKey)) {
         return out;
     }
-    const auto found = byFolder_.find(item.url.parent().path());
-    if (found == byFolder_.end()) {
+    const auto folder = folders_.find(folderPath(item.url));
+    if (folder == folders_.end()) {
         return out;
     }
-    for (const auto& [index, key] : found->second) {
-        if (characterCount(key) >= shortestKey && (startsWith(itemKey, key) || startsWith(key, itemKey))) {
-            out.push_back(records_[index]);
-        }
+    for (const std::size_t index : candidates(folder->second, itemKey)) {
+        out.push_back(*records_[index]);
     }
     std::stable_sort(out.begin(), out.end(), [](const BundleRecord& a, const BundleRecord& b) {
         return text::plainLess(a.url.path(), b.url.path());
@@ -47,8 +112,8 @@ std::vector<BundleRecord> Index::owners(const DataItem& item) const {
     return out;
 }
 
-std::vector<BundleRecord> owners(const DataItem& item, std::vector<BundleRecord> records) {
-    return Index(std::move(records)).owners(item);
+std::vector<BundleRecord> owners(const DataItem& item, const std::vector<BundleRecord>& records) {
+    return Index(records).owners(item);
 }
 
 } // namespace td::DataOwnership

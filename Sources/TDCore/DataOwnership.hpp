@@ -5,28 +5,48 @@
 #include "TDCore/BundleRecord.hpp"
 #include "TDCore/CanonicalText.hpp"
 #include "TDCore/DataItem.hpp"
+#include "TDCore/ScanResult.hpp"
 
+#include <cstddef>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace td::DataOwnership {
 
-/// Built once from bundle records, then asked for the owners of any number of data items.
+/// Built once over bundle records, then asked for the owners of any number of data items. The
+/// index refers to the records it was built over: they must outlive it.
 class Index {
 public:
-    explicit Index(std::vector<BundleRecord> records);
+    explicit Index(const std::vector<BundleRecord>& records);
+    /// Over every bundle of a scan: plug-ins, then legacy-disabled, then unused bundles.
+    explicit Index(const ScanResult& scan);
 
     /// The owning records, sorted by path.
     std::vector<BundleRecord> owners(const DataItem& item) const;
 
 private:
-    std::vector<BundleRecord> records_;
-    /// Folder path → (index into records_, product key) of the records in that folder, in input order.
-    TextMap<std::vector<std::pair<std::size_t, std::string>>> byFolder_;
+    /// The records of one folder whose keys are long enough to own anything.
+    struct Folder {
+        /// Product key → the records with that key, in input order.
+        TextMap<std::vector<std::size_t>> byKey;
+        /// The records sorted by key, so the keys that begin with a text form one run.
+        std::vector<std::size_t> sortedByKey;
+    };
+
+    void add(const BundleRecord& record);
+    void sortFolders();
+    std::vector<std::size_t> candidates(const Folder& folder, const std::string& itemKey) const;
+
+    std::vector<const BundleRecord*> records_;
+    std::vector<std::string> keys_;
+    TextMap<Folder> folders_;
+    /// The folder the last added record went to, while the index is being built.
+    Folder* lastFolder_ = nullptr;
+    std::string_view lastFolderPath_;
 };
 
 /// The owners of one item among `records`, for one-off questions.
-std::vector<BundleRecord> owners(const DataItem& item, std::vector<BundleRecord> records);
+std::vector<BundleRecord> owners(const DataItem& item, const std::vector<BundleRecord>& records);
 
 } // namespace td::DataOwnership

@@ -19,25 +19,6 @@ void forEachDataItem(const ScanResult& scan, Each each) {
     }
 }
 
-TextMap<InventoryItem> itemsOf(const ScanResult& scan) {
-    TextMap<InventoryItem> items;
-    for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
-        for (const auto& record : *list) {
-            items.insert_or_assign(record.url.path(), record);
-        }
-    }
-    forEachDataItem(scan, [&](const DataItem& item) { items.insert_or_assign(item.url.path(), item); });
-    return items;
-}
-
-TextMap<std::vector<BundleRecord>> ownersOf(const ScanResult& scan) {
-    const DataOwnership::Index index(scan.all());
-    TextMap<std::vector<BundleRecord>> owners;
-    forEachDataItem(
-        scan, [&](const DataItem& item) { owners.insert_or_assign(item.url.path(), index.owners(item)); });
-    return owners;
-}
-
 TextMap<IssueKindSet> issueKindsOf(const std::vector<PluginIssue>& issues) {
     TextMap<IssueKindSet> kinds;
     for (const auto& issue : issues) {
@@ -58,27 +39,54 @@ const std::vector<BundleRecord>& noRecords() {
 Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan, Catalog catalog,
                      std::vector<PluginIssue> issues)
     : roots_(std::move(roots)), scan_(std::move(scan)), catalog_(std::move(catalog)),
-      issues_(std::move(issues)), itemsByPath_(itemsOf(scan_)), ownersByDataPath_(ownersOf(scan_)),
-      issueKindsByPath_(issueKindsOf(issues_)) {
+      issues_(std::move(issues)) {
+    buildMaps(DataOwnership::Index(scan_));
+}
+
+Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan,
+                     const text::LocalizedStandardOrder& order)
+    : roots_(std::move(roots)), scan_(std::move(scan)) {
+    std::vector<BundleRecord> plugins;
+    plugins.reserve(scan_.plugins.size() + scan_.legacyDisabled.size() + scan_.unused.size());
+    for (const auto* list : {&scan_.plugins, &scan_.legacyDisabled, &scan_.unused}) {
+        std::copy_if(list->begin(), list->end(), std::back_inserter(plugins),
+                     [](const BundleRecord& record) { return record.isPlugin(); });
+    }
+    catalog_ = Catalog::build(std::move(plugins), order);
+    const DataOwnership::Index owners(scan_);
+    issues_ = IssueFinder::find(scan_, catalog_, owners);
+    buildMaps(owners);
+}
+
+Inventory Inventory::build(std::vector<PluginRoot> roots, ScanResult scan,
+                           const text::LocalizedStandardOrder& order) {
+    return Inventory(std::move(roots), std::move(scan), order);
+}
+
+void Inventory::buildMaps(const DataOwnership::Index& owners) {
+    itemsByPath_.reserve(scan_.plugins.size() + scan_.legacyDisabled.size() + scan_.unused.size() +
+                         scan_.dataItems.size() + scan_.unusedDataItems.size());
+    for (const auto* list : {&scan_.plugins, &scan_.legacyDisabled, &scan_.unused}) {
+        for (const auto& record : *list) {
+            itemsByPath_.insert_or_assign(record.url.path(), record);
+        }
+    }
+    forEachDataItem(scan_,
+                    [&](const DataItem& item) { itemsByPath_.insert_or_assign(item.url.path(), item); });
+
+    ownersByDataPath_.reserve(scan_.dataItems.size() + scan_.unusedDataItems.size());
     forEachDataItem(scan_, [&](const DataItem& item) {
-        for (const auto& owner : owners(item)) {
+        ownersByDataPath_.insert_or_assign(item.url.path(), owners.owners(item));
+    });
+    forEachDataItem(scan_, [&](const DataItem& item) {
+        for (const auto& owner : this->owners(item)) {
             auto& owned = dataItemsByOwner_[owner.url];
             if (std::find(owned.begin(), owned.end(), item) == owned.end()) {
                 owned.push_back(item);
             }
         }
     });
-}
-
-Inventory Inventory::build(std::vector<PluginRoot> roots, ScanResult scan,
-                           const text::LocalizedStandardOrder& order) {
-    const auto all = scan.all();
-    std::vector<BundleRecord> plugins;
-    std::copy_if(all.begin(), all.end(), std::back_inserter(plugins),
-                 [](const BundleRecord& record) { return record.isPlugin(); });
-    auto catalog = Catalog::build(std::move(plugins), order);
-    auto issues = IssueFinder::find(scan, catalog);
-    return Inventory(std::move(roots), std::move(scan), std::move(catalog), std::move(issues));
+    issueKindsByPath_ = issueKindsOf(issues_);
 }
 
 const InventoryItem* Inventory::item(const FileURL& url) const {

@@ -5,6 +5,7 @@
 
 #include "TDCore/CanonicalText.hpp"
 #include "TDCore/Catalog.hpp"
+#include "TDCore/DataOwnership.hpp"
 #include "TDCore/InventoryItem.hpp"
 #include "TDCore/IssueKind.hpp"
 #include "TDCore/PluginIssue.hpp"
@@ -32,14 +33,13 @@ public:
     const ScanResult& scan() const noexcept { return scan_; }
     const Catalog& catalog() const noexcept { return catalog_; }
     const std::vector<PluginIssue>& issues() const noexcept { return issues_; }
-    /// Every bundle record and data item of the scan by the path of its URL; a data item wins
-    /// over a bundle at the same path, and within each list the last one wins.
-    const TextMap<InventoryItem>& itemsByPath() const noexcept { return itemsByPath_; }
     /// The owners of every data item and unused data item, by its path (possibly none).
     const TextMap<std::vector<BundleRecord>>& ownersByDataPath() const noexcept { return ownersByDataPath_; }
     /// The kinds of the issues that name each file.
     const TextMap<IssueKindSet>& issueKindsByPath() const noexcept { return issueKindsByPath_; }
-
+    /// Every bundle record and data item of the scan by the path of its URL; a data item wins
+    /// over a bundle at the same path, and within each list the last one wins.
+    const TextMap<InventoryItem>& itemsByPath() const noexcept { return itemsByPath_; }
     /// The item at the URL's standardized path, else at its own path; null when there is none.
     const InventoryItem* item(const FileURL& url) const;
     /// The first root whose folder or Unused sibling holds the URL (lexically); null when none does.
@@ -52,6 +52,9 @@ public:
     IssueKindSet issueKinds(const FileURL& url) const;
 
 private:
+    Inventory(std::vector<PluginRoot> roots, ScanResult scan, const text::LocalizedStandardOrder& order);
+    void buildMaps(const DataOwnership::Index& owners);
+
     std::vector<PluginRoot> roots_;
     ScanResult scan_;
     Catalog catalog_;

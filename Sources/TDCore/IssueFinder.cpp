@@ -132,52 +132,56 @@ std::vector<const BundleRecord*> distinctByURL(const std::vector<const BundleRec
     return out;
 }
 
-std::vector<BundleRecord> usablePlugins(const ScanResult& scan) {
-    std::vector<BundleRecord> out;
-    std::copy_if(scan.plugins.begin(), scan.plugins.end(), std::back_inserter(out),
-                 [](const BundleRecord& record) { return record.isPlugin(); });
+using Records = std::vector<const BundleRecord*>;
+
+Records pointersTo(const std::vector<BundleRecord>& records) {
+    Records out;
+    out.reserve(records.size());
+    for (const auto& record : records) {
+        out.push_back(&record);
+    }
     return out;
 }
 
-void appendSingleFileIssues(std::vector<PluginIssue>& issues, IssueKind kind,
-                            const std::vector<BundleRecord>& records,
-                            bool (*qualifies)(const BundleRecord&)) {
-    for (const auto& record : records) {
-        if (qualifies(record)) {
-            issues.push_back({kind, {record.url}});
+Records usablePlugins(const ScanResult& scan) {
+    Records out;
+    out.reserve(scan.plugins.size());
+    for (const auto& record : scan.plugins) {
+        if (record.isPlugin()) {
+            out.push_back(&record);
+        }
+    }
+    return out;
+}
+
+template <class Qualifies>
+void appendSingleFileIssues(std::vector<PluginIssue>& issues, IssueKind kind, const Records& records,
+                            Qualifies qualifies) {
+    for (const BundleRecord* record : records) {
+        if (qualifies(*record)) {
+            issues.push_back({kind, {record->url}});
         }
     }
 }
 
-} // namespace
-
-std::vector<FileURL> newestFirst(const std::vector<BundleRecord>& records) {
-    std::vector<const BundleRecord*> pointers;
-    pointers.reserve(records.size());
-    for (const auto& record : records) {
-        pointers.push_back(&record);
-    }
-    return newestFirstOf(pointers);
-}
-
-std::vector<PluginIssue> installedTwice(const std::vector<BundleRecord>& records, const Catalog& catalog) {
-    std::unordered_map<std::string, std::vector<const BundleRecord*>> groups;
+std::vector<PluginIssue> installedTwiceOf(const Records& records, const Catalog& catalog) {
+    TextMap<Records> groups;
     std::vector<std::string> order;
-    for (const auto& record : records) {
-        if (record.fileStem.starts_with("WaveShell")) {
+    for (const BundleRecord* record : records) {
+        if (record->fileStem.starts_with("WaveShell")) {
             continue;
         }
-        const std::string vendor = catalog.vendorKey(record);
+        const std::string vendor = catalog.vendorKey(*record);
         if (vendor == VendorResolver::unknown) {
             continue;
         }
-        std::string key = std::string(rawValue(record.format)) + "|" + vendor + "|" +
-                          ProductNamer::nameKey(record.fileStem);
+        std::string key = std::string(rawValue(record->format)) + "|" + vendor + "|" +
+                          ProductNamer::nameKey(record->fileStem);
         auto& group = groups[key];
         if (group.empty()) {
             order.push_back(std::move(key));
         }
-        group.push_back(&record);
+        group.push_back(record);
     }
     std::vector<PluginIssue> issues;
     for (const auto& key : order) {
@@ -192,17 +196,16 @@ std::vector<PluginIssue> installedTwice(const std::vector<BundleRecord>& records
     return issues;
 }
 
-std::vector<PluginIssue> samePluginID(const std::vector<BundleRecord>& records,
-                                      const std::vector<PluginIssue>& excluding) {
-    TextMap<std::vector<const BundleRecord*>> byKey;
+std::vector<PluginIssue> samePluginIDOf(const Records& records, const std::vector<PluginIssue>& excluding) {
+    TextMap<Records> byKey;
     std::vector<std::string> order;
-    for (const auto& record : records) {
-        for (auto& key : idKeys(record)) {
+    for (const BundleRecord* record : records) {
+        for (auto& key : idKeys(*record)) {
             auto& list = byKey[key];
             if (list.empty()) {
                 order.push_back(std::move(key));
             }
-            list.push_back(&record);
+            list.push_back(record);
         }
     }
     const InstalledTwiceFiles installedTwiceFiles(excluding);
@@ -222,11 +225,29 @@ std::vector<PluginIssue> samePluginID(const std::vector<BundleRecord>& records,
     return issues;
 }
 
+} // namespace
+
+std::vector<FileURL> newestFirst(const std::vector<BundleRecord>& records) {
+    return newestFirstOf(pointersTo(records));
+}
+
+std::vector<PluginIssue> installedTwice(const std::vector<BundleRecord>& records, const Catalog& catalog) {
+    return installedTwiceOf(pointersTo(records), catalog);
+}
+
+std::vector<PluginIssue> samePluginID(const std::vector<BundleRecord>& records,
+                                      const std::vector<PluginIssue>& excluding) {
+    return samePluginIDOf(pointersTo(records), excluding);
+}
+
 std::vector<PluginIssue> orphanData(const ScanResult& scan) {
-    const DataOwnership::Index index(scan.all());
+    return orphanData(scan, DataOwnership::Index(scan));
+}
+
+std::vector<PluginIssue> orphanData(const ScanResult& scan, const DataOwnership::Index& owners) {
     std::vector<PluginIssue> issues;
     for (const auto& item : scan.dataItems) {
-        if ((item.isDirectory || item.isAcusticaData()) && index.owners(item).empty()) {
+        if ((item.isDirectory || item.isAcusticaData()) && owners.owners(item).empty()) {
             issues.push_back({IssueKind::orphanData, {item.url}});
         }
     }
@@ -234,17 +255,22 @@ std::vector<PluginIssue> orphanData(const ScanResult& scan) {
 }
 
 std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog) {
+    return find(scan, catalog, DataOwnership::Index(scan));
+}
+
+std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog,
+                              const DataOwnership::Index& owners) {
     const auto usable = usablePlugins(scan);
-    auto issues = installedTwice(usable, catalog);
-    const auto sameID = samePluginID(usable, issues);
+    auto issues = installedTwiceOf(usable, catalog);
+    const auto sameID = samePluginIDOf(usable, issues);
     issues.insert(issues.end(), sameID.begin(), sameID.end());
     appendSingleFileIssues(issues, IssueKind::intelOnly, usable,
                            [](const BundleRecord& r) { return r.isIntelOnly(); });
-    appendSingleFileIssues(issues, IssueKind::legacyDisabled, scan.legacyDisabled,
+    appendSingleFileIssues(issues, IssueKind::legacyDisabled, pointersTo(scan.legacyDisabled),
                            [](const BundleRecord&) { return true; });
-    appendSingleFileIssues(issues, IssueKind::notAPlugin, scan.plugins,
+    appendSingleFileIssues(issues, IssueKind::notAPlugin, pointersTo(scan.plugins),
                            [](const BundleRecord& r) { return !r.isPlugin(); });
-    const auto orphans = orphanData(scan);
+    const auto orphans = orphanData(scan, owners);
     issues.insert(issues.end(), orphans.begin(), orphans.end());
     return issues;
 }

@@ -6,6 +6,7 @@
 
 #include "TDCore/BundleRecord.hpp"
 #include "TDCore/Catalog.hpp"
+#include "TDCore/DataOwnership.hpp"
 #include "TDCore/PluginIssue.hpp"
 #include "TDCore/ScanResult.hpp"
 
@@ -16,6 +17,9 @@ namespace td::IssueFinder {
 /// All issues of a scan: installed twice, same plug-in ID, Intel only, legacy disabled, not a
 /// plug-in, orphan data, in that order.
 std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog);
+/// The same with an ownership index already built over every bundle of `scan`.
+std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog,
+                              const DataOwnership::Index& owners);
 /// Files of one format, vendor and name key; sorted by the path of each issue's first file.
 std::vector<PluginIssue> installedTwice(const std::vector<BundleRecord>& records, const Catalog& catalog);
 /// Files that share an Audio Unit component ID or VST3 class ID and are not already one of the
@@ -24,6 +28,7 @@ std::vector<PluginIssue> samePluginID(const std::vector<BundleRecord>& records,
                                       const std::vector<PluginIssue>& excluding);
 /// Data folders and Acustica data files of the plug-in folders that no bundle owns.
 std::vector<PluginIssue> orphanData(const ScanResult& scan);
+std::vector<PluginIssue> orphanData(const ScanResult& scan, const DataOwnership::Index& owners);
 /// The records' URLs, newest version first; among equal versions system before user, then by path.
 std::vector<FileURL> newestFirst(const std::vector<BundleRecord>& records);
 

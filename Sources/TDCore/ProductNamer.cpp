@@ -1,19 +1,19 @@
 #include "TDCore/ProductNamer.hpp"
 
+#include "TDCore/SuffixPattern.hpp"
 #include "TDPlatform/CharacterProperties.hpp"
-#include "TDPlatform/RegularExpression.hpp"
 #include "TDPlatform/UnicodeText.hpp"
 
 namespace td::ProductNamer {
 namespace {
 
-const RegularExpression& variantSuffix() {
-    static const RegularExpression pattern(R"((?i)\s*\((mono|stereo|sc|sc mono|sc stereo|m|s|ms)\)$)");
+const SuffixPattern& variantSuffix() {
+    static const SuffixPattern pattern(R"((?i)\s*\((mono|stereo|sc|sc mono|sc stereo|m|s|ms)\)$)", ")");
     return pattern;
 }
 
-const RegularExpression& buildSuffix() {
-    static const RegularExpression pattern(R"((?i)(au64|_x64|\s+x64)$)");
+const SuffixPattern& buildSuffix() {
+    static const SuffixPattern pattern(R"((?i)(au64|_x64|\s+x64)$)", "4");
     return pattern;
 }
 
@@ -26,8 +26,8 @@ bool isDroppedFromKey(char c) noexcept {
 std::string cleanName(std::string_view name) {
     std::string current(name);
     while (true) {
-        const std::string withoutVariant = variantSuffix().replacingMatches(current, "");
-        const std::string withoutBuild = buildSuffix().replacingMatches(withoutVariant, "");
+        const std::string withoutVariant = variantSuffix().removingMatch(current);
+        const std::string withoutBuild = buildSuffix().removingMatch(withoutVariant);
         std::string next(text::trimmingWhitespace(withoutBuild));
         if (next == current) {
             return next;

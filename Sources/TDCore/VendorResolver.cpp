@@ -1,8 +1,8 @@
 #include "TDCore/VendorResolver.hpp"
 
+#include "TDCore/SuffixPattern.hpp"
 #include "TDCore/VendorTable.hpp"
 #include "TDPlatform/CharacterProperties.hpp"
-#include "TDPlatform/RegularExpression.hpp"
 #include "TDPlatform/UnicodeText.hpp"
 
 #include <algorithm>
@@ -39,15 +39,15 @@ std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separat
     return pieces;
 }
 
-const RegularExpression& companySuffix() {
-    static const RegularExpression pattern(R"((?i),?\s+(llc|inc\.?|ltd\.?|gmbh|ab|co\.?)$)");
+const SuffixPattern& companySuffix() {
+    static const SuffixPattern pattern(R"((?i),?\s+(llc|inc\.?|ltd\.?|gmbh|ab|co\.?)$)", "cCdDhHbBoO.");
     return pattern;
 }
 
 } // namespace
 
 std::string slug(std::string_view name) {
-    const std::string lowered = text::lowercased(companySuffix().replacingMatches(name, ""));
+    const std::string lowered = text::lowercased(companySuffix().removingMatch(name));
     std::string out;
     out.reserve(lowered.size());
     if (text::isASCII(lowered)) {
