@@ -3,7 +3,6 @@
 // per record should stay flat as the scan grows.
 
 #include "TDCore/Inventory.hpp"
-#include "TDCore/IssueFinder.hpp"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -205,48 +204,7 @@ void buildInventory(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(buildInventory)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-
-template <int Phase>
-void phase(benchmark::State& state) {
-    const auto records = static_cast<std::size_t>(state.range(0));
-    const ScanResult scan = ScanMaker(records).make();
-    const auto roots = PluginRoot::standard(FileURL("/Users/bench"), FileURL("/"));
-    const text::LocalizedStandardOrder order("en_US");
-    std::vector<BundleRecord> plugins;
-    for (const auto& r : scan.all())
-        if (r.isPlugin())
-            plugins.push_back(r);
-    const Catalog catalog = Catalog::build(plugins, order);
-    const auto issues = IssueFinder::find(scan, catalog);
-    for (auto _ : state) {
-        if constexpr (Phase == 0) {
-            benchmark::DoNotOptimize(Catalog::build(plugins, order).brands.size());
-        }
-        if constexpr (Phase == 1) {
-            benchmark::DoNotOptimize(IssueFinder::find(scan, catalog).size());
-        }
-        if constexpr (Phase == 2) {
-            Inventory inv(roots, scan, catalog, issues);
-            benchmark::DoNotOptimize(inv.issues().size());
-        }
-        if constexpr (Phase == 3) {
-            benchmark::DoNotOptimize(IssueFinder::orphanData(scan).size());
-        }
-        if constexpr (Phase == 4) {
-            auto all = scan.all();
-            benchmark::DoNotOptimize(all.size());
-        }
-    }
-    state.counters["perRecord"] =
-        benchmark::Counter(static_cast<double>(records),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(phase<0>)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(phase<1>)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(phase<2>)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(phase<3>)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(phase<4>)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(buildInventory)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

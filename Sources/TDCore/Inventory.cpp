@@ -2,6 +2,7 @@
 
 #include "TDCore/DataOwnership.hpp"
 #include "TDCore/IssueFinder.hpp"
+#include "TDCore/PluginScanner.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -56,6 +57,11 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan,
     const DataOwnership::Index owners(scan_);
     issues_ = IssueFinder::find(scan_, catalog_, owners);
     buildMaps(owners);
+}
+
+Inventory Inventory::build(std::vector<PluginRoot> roots, const text::LocalizedStandardOrder& order) {
+    ScanResult scan = PluginScanner(roots).scan();
+    return Inventory(std::move(roots), std::move(scan), order);
 }
 
 Inventory Inventory::build(std::vector<PluginRoot> roots, ScanResult scan,

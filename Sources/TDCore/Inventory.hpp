@@ -24,6 +24,9 @@ public:
     Inventory(std::vector<PluginRoot> roots, ScanResult scan, Catalog catalog,
               std::vector<PluginIssue> issues);
 
+    /// Scans `roots` and builds the inventory of what the scan found (names sorted in `order`).
+    static Inventory build(std::vector<PluginRoot> roots,
+                           const text::LocalizedStandardOrder& order = text::LocalizedStandardOrder());
     /// The inventory of an existing scan of `roots`: the catalog of its plug-ins (names sorted in
     /// `order`) and its issues.
     static Inventory build(std::vector<PluginRoot> roots, ScanResult scan,

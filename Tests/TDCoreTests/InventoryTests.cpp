@@ -1,3 +1,4 @@
+#include "BundleFixtures.hpp"
 #include "RecordFixtures.hpp"
 #include "TDCore/Inventory.hpp"
 
@@ -21,6 +22,14 @@ constexpr const char* unusedVST3 = "/Users/ana/Library/Audio/Plug-Ins/VST3 (Unus
 
 std::string at(const char* folder, const std::string& name) {
     return std::string(folder) + name;
+}
+
+std::vector<std::string> ids(const std::vector<PluginIssue>& issues) {
+    std::vector<std::string> out;
+    for (const auto& issue : issues) {
+        out.push_back(issue.id());
+    }
+    return out;
 }
 
 std::vector<PluginRoot> standardRoots() {
@@ -157,6 +166,25 @@ TEST(Inventory, CanonicallyEquivalentPathsAreOnePath) {
     scan.plugins = {Bundle(at(vst3, "Caf\xC3\xA9.vst3")).id("com.acme.c")};
     const auto inventory = inventoryOf(scan);
     EXPECT_NE(inventory.item(FileURL(at(vst3, "Cafe\xCC\x81.vst3"))), nullptr);
+}
+
+TEST(Inventory, BuildScansTheRoots) {
+    const td::testing::TemporaryFolder folder;
+    const auto roots = PluginRoot::standard(folder / "home", folder / "system");
+    td::testing::writePlugin(folder, "system/Library/Audio/Plug-Ins/VST3/Comp.vst3", "com.acme.comp");
+    td::testing::writePlugin(folder, "home/Library/Audio/Plug-Ins/VST3/Comp.vst3", "com.acme.comp");
+    folder.makeFolder("home/Library/Audio/Plug-Ins/VST3/Comp Presets");
+    folder.makeFolder("home/Library/Audio/Plug-Ins/VST3/Lost Presets");
+    const auto inventory = Inventory::build(roots, text::LocalizedStandardOrder("en_US"));
+    EXPECT_EQ(inventory.roots(), roots);
+    ASSERT_EQ(inventory.catalog().brands.size(), 1U);
+    EXPECT_EQ(inventory.catalog().brands.front().products.front().id, "acme|comp");
+    const std::string system = (folder / "system/Library/Audio/Plug-Ins/VST3/Comp.vst3").path();
+    const std::string home = (folder / "home/Library/Audio/Plug-Ins/VST3").path();
+    EXPECT_THAT(ids(inventory.issues()), ElementsAre("installedTwice|" + system + "|" + home + "/Comp.vst3",
+                                                     "orphanData|" + home + "/Lost Presets"));
+    EXPECT_THAT(pathsOf(inventory.owners(dataItem(home + "/Comp Presets", true))),
+                ElementsAre(home + "/Comp.vst3"));
 }
 
 } // namespace
