@@ -2,10 +2,15 @@
 
 #include "TDApp/StoreJournal.hpp"
 #include "TDCore/MoveFailure.hpp"
+#include "TDPlatform/PathStatus.hpp"
 
 #include <string>
 
 namespace td::JournalRecovery {
+
+bool itemExists(const FileURL& url) {
+    return !linkStatus(url.path());
+}
 
 int reconcile(OperationJournal& journal, const std::function<bool(const FileURL&)>& exists) {
     const auto rows = journal.operations(OperationStatus::intent);

@@ -12,12 +12,17 @@
 
 namespace td::JournalRecovery {
 
+/// Whether an item is at the path itself: a symbolic link counts as itself, dangling or not, so
+/// that a link that was moved is found where it lies.
+bool itemExists(const FileURL& url);
+
 /// Settles every intent operation, oldest first: source still there → failed "interrupted";
 /// source gone and destination there → done at the destination (and the operation it reverts
 /// marked undone); neither → failed "sourceMissing". Returns the number of intent operations it
 /// found. Stops with the first journal error, leaving what it settled before.
-int reconcile(OperationJournal& journal, const std::function<bool(const FileURL&)>& exists);
+int reconcile(OperationJournal& journal, const std::function<bool(const FileURL&)>& exists = itemExists);
 /// The same over the library database's journal.
-int reconcile(const std::shared_ptr<Store>& store, const std::function<bool(const FileURL&)>& exists);
+int reconcile(const std::shared_ptr<Store>& store,
+              const std::function<bool(const FileURL&)>& exists = itemExists);
 
 } // namespace td::JournalRecovery

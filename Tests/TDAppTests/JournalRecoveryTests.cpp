@@ -1,4 +1,5 @@
 #include "JournalFakes.hpp"
+#include "Support/TemporaryFolder.hpp"
 #include "TDApp/JournalRecovery.hpp"
 #include "TDApp/OperationRunner.hpp"
 
@@ -111,6 +112,15 @@ TEST_F(JournalRecoveryTest, AReadThatFailsSettlesNothing) {
     journal->failOn("operations");
     EXPECT_THROW(JournalRecovery::reconcile(*journal, existence()), StoreError);
     EXPECT_EQ(journal->store().operations(OperationStatus::intent).size(), 1U);
+}
+
+TEST_F(JournalRecoveryTest, ByDefaultAMovedDanglingLinkIsFoundWhereItLies) {
+    const testing::TemporaryFolder folder;
+    const FileURL link = folder.makeLink("VST3 (Unused)/Sketches", "/nowhere/Sketches");
+    const auto moved = intent(0, (folder / "VST3/Sketches").path(), link.path());
+    EXPECT_EQ(JournalRecovery::reconcile(*journal), 1);
+    EXPECT_EQ(row(moved).status, OperationStatus::done);
+    EXPECT_EQ(row(moved).finalDestination, link.path());
 }
 
 /// Retries through a scripted local mover: names in `taken` are found taken (and then exist).
