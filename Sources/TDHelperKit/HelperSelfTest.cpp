@@ -72,7 +72,7 @@ void cleanUp(const FileURL& probeFolder) {
         parent.emplace(SecureDirectory::open(probeFolder.parent().path()));
         parent->entry(probeFolder.lastPathComponent());
     } catch (const std::system_error& error) {
-        if (error.code().value() == ENOENT) {
+        if (error.code().value() == ENOENT || error.code().value() == ENOTDIR) {
             return; // nothing there: nothing to clean up
         }
         throw;

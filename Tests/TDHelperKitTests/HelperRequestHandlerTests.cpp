@@ -1,0 +1,203 @@
+#include "HelperTestSupport.hpp"
+#include "Support/TemporaryFolder.hpp"
+#include "TDHelperKit/HelperFileMover.hpp"
+#include "TDHelperKit/HelperRequestHandler.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <mutex>
+
+namespace td {
+namespace {
+
+using testing::nobody;
+using testing::ownerOf;
+using testing::Ownership;
+
+class RecordingLogger final : public Logger {
+public:
+    void log(LogLevel level, std::string_view message) override {
+        const std::lock_guard guard(lock_);
+        lines.emplace_back(level, std::string(message));
+    }
+    std::vector<std::pair<LogLevel, std::string>> lines;
+
+private:
+    std::mutex lock_;
+};
+
+/// Everything in a tree: each path with its kind, link target and owner.
+std::map<std::string, std::string> snapshot(const FileURL& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path())) {
+        const auto owner = ownerOf(entry.path().string());
+        std::string description = entry.is_symlink() ? "link:" + std::filesystem::read_symlink(entry).string()
+                                  : entry.is_directory() ? "folder"
+                                                         : "file";
+        description += " " + std::to_string(owner->uid) + ":" + std::to_string(owner->gid);
+        entries[entry.path().string()] = description;
+    }
+    return entries;
+}
+
+// A system tree with two system plug-in folders and the caller's home, as root.
+class HandlerTree : public ::testing::Test {
+protected:
+    HandlerTree() {
+        folder.writeFile("system/Library/Audio/Plug-Ins/VST3/Synth.vst3/Contents/x", "code");
+        folder.makeLink("system/Library/Audio/Plug-Ins/VST3/Synth.vst3/Contents/outside",
+                        (folder / "outside/secret").path());
+        folder.writeFile("outside/secret", "secret");
+        folder.writeFile("system/Library/Audio/Plug-Ins/Components/Old.component/x");
+        folder.makeFolder("home/a/.Trash");
+        folder.writeFile("home/a/.Trash/Back.vst3/x");
+        folder.writeFile("home/a/Library/Audio/Plug-Ins/VST3/Mine.vst3/x");
+        folder.makeFolder("home/b/.Trash");
+    }
+
+    HelperRequestHandler handler(bool administrator = false) const {
+        return HelperRequestHandler(nobody, nobody, folder / "home/a", folder / "system", administrator, log);
+    }
+    std::string path(std::string_view relative) const { return (folder / relative).path(); }
+
+    testing::TemporaryFolder folder;
+    std::shared_ptr<RecordingLogger> log = std::make_shared<RecordingLogger>();
+};
+
+TEST_F(HandlerTree, PolicySpansTheSystemRootsAndTheCallersTrash) {
+    const auto policy = handler().policy();
+    ASSERT_EQ(policy.roots.size(), 5u);
+    for (const auto& root : policy.roots) {
+        EXPECT_EQ(root.scope, RootScope::system) << root.url.path();
+        EXPECT_TRUE(root.url.path().starts_with(path("system/Library/"))) << root.url.path();
+    }
+    EXPECT_EQ(policy.trash, folder / "home/a/.Trash");
+    EXPECT_TRUE(policy.refusesSymlinkedZones);
+}
+
+TEST_F(HandlerTree, MovesToUnusedWithoutChangingTheOwner) {
+    const auto result = handler().move(path("system/Library/Audio/Plug-Ins/VST3/Synth.vst3"),
+                                       path("system/Library/Audio/Plug-Ins/VST3 (Unused)/Synth.vst3"));
+    EXPECT_EQ(result, std::nullopt);
+    EXPECT_EQ(ownerOf(path("system/Library/Audio/Plug-Ins/VST3 (Unused)")), (Ownership{0, 0}));
+    EXPECT_EQ(ownerOf(path("system/Library/Audio/Plug-Ins/VST3 (Unused)/Synth.vst3/Contents/x")),
+              (Ownership{0, 0}));
+    EXPECT_TRUE(log->lines.empty());
+}
+
+TEST_F(HandlerTree, HandsItemsMovedIntoTheTrashToTheCaller) {
+    const auto result = handler().move(path("system/Library/Audio/Plug-Ins/VST3/Synth.vst3"),
+                                       path("home/a/.Trash/Synth.vst3"));
+    ASSERT_EQ(result, std::nullopt);
+    for (const char* item : {"", "/Contents", "/Contents/x", "/Contents/outside"}) {
+        EXPECT_EQ(ownerOf(path("home/a/.Trash/Synth.vst3") + item), (Ownership{nobody, nobody})) << item;
+    }
+    EXPECT_EQ(ownerOf(path("outside/secret")), (Ownership{0, 0})) << "a link's target is never handed over";
+}
+
+TEST_F(HandlerTree, CreatesAMissingTrashOnlyForTheCaller) {
+    std::filesystem::remove_all(path("home/a/.Trash"));
+    EXPECT_EQ(handler().move(path("system/Library/Audio/Plug-Ins/VST3/Synth.vst3"),
+                             path("home/a/.Trash/Synth.vst3")),
+              std::nullopt);
+    EXPECT_EQ(ownerOf(path("home/a/.Trash")), (Ownership{nobody, nobody}));
+    EXPECT_EQ(testing::accessOf(path("home/a/.Trash")), 0700u);
+
+    // A home that does not exist is never created by root.
+    const HelperRequestHandler homeless(nobody, nobody, folder / "home/none", folder / "system", false, log);
+    EXPECT_EQ(homeless.move(path("system/Library/Audio/Plug-Ins/Components/Old.component"),
+                            path("home/none/.Trash/Old.component")),
+              MoveFailure::notPermitted());
+    EXPECT_FALSE(std::filesystem::exists(path("home/none")));
+    EXPECT_TRUE(std::filesystem::exists(path("system/Library/Audio/Plug-Ins/Components/Old.component")));
+}
+
+TEST_F(HandlerTree, OnlyAdministratorsMoveFromTheTrashIntoSystemFolders) {
+    const std::string source = path("home/a/.Trash/Back.vst3");
+    const std::string destination = path("system/Library/Audio/Plug-Ins/VST3/Back.vst3");
+    EXPECT_EQ(handler(false).move(source, destination), MoveFailure::notPermitted());
+    EXPECT_TRUE(std::filesystem::exists(source));
+    EXPECT_EQ(handler(false).move(source, path("home/a/.Trash/Back.vst3.disabled")), std::nullopt)
+        << "a toggle inside the Trash stays allowed";
+    EXPECT_EQ(handler(true).move(path("home/a/.Trash/Back.vst3.disabled"), destination), std::nullopt);
+    EXPECT_TRUE(std::filesystem::exists(destination));
+}
+
+TEST_F(HandlerTree, ReportsTheMoversFailuresWithoutALogLine) {
+    const auto h = handler();
+    EXPECT_EQ(h.move(path("system/Library/Audio/Plug-Ins/VST3/Missing.vst3"),
+                     path("system/Library/Audio/Plug-Ins/VST3 (Unused)/Missing.vst3")),
+              MoveFailure::sourceMissing());
+    EXPECT_FALSE(std::filesystem::exists(path("system/Library/Audio/Plug-Ins/VST3 (Unused)")))
+        << "a missing source creates no folder";
+    folder.writeFile("system/Library/Audio/Plug-Ins/VST3 (Unused)/Synth.vst3");
+    EXPECT_EQ(h.move(path("system/Library/Audio/Plug-Ins/VST3/Synth.vst3"),
+                     path("system/Library/Audio/Plug-Ins/VST3 (Unused)/Synth.vst3")),
+              MoveFailure::destinationExists());
+    EXPECT_TRUE(log->lines.empty());
+}
+
+TEST_F(HandlerTree, RefusesHostileMovesTouchingNothingAndLogsEach) {
+    folder.makeFolder("elsewhere/VST3");
+    folder.makeLink("system/Library/Audio/Plug-Ins/CLAP", path("elsewhere/VST3"));
+    folder.writeFile("elsewhere/VST3/Linked.clap/x");
+    folder.makeLink("system/Library/Audio/Plug-Ins/VST3/Sub", path("elsewhere"));
+    folder.writeFile("home/b/.Trash/Theirs.vst3/x");
+    const std::string vst3 = path("system/Library/Audio/Plug-Ins/VST3");
+    const struct {
+        const char* name;
+        std::string source;
+        std::string destination;
+    } cases[] = {
+        {"between the user's own plug-in folders", path("home/a/Library/Audio/Plug-Ins/VST3/Mine.vst3"),
+         path("home/a/Library/Audio/Plug-Ins/VST3 (Unused)/Mine.vst3")},
+        {"dot-dot in the source", vst3 + "/../VST3/Synth.vst3", vst3 + " (Unused)/Synth.vst3"},
+        {"dot-dot in the destination", vst3 + "/Synth.vst3", path("home/a/.Trash/../../b/.Trash/Synth.vst3")},
+        {"a plug-in folder that is a link", path("system/Library/Audio/Plug-Ins/CLAP/Linked.clap"),
+         path("home/a/.Trash/Linked.clap")},
+        {"a source folder that is a link", vst3 + "/Sub/VST3/x", vst3 + " (Unused)/x"},
+        {"another user's Trash as destination", vst3 + "/Synth.vst3", path("home/b/.Trash/Synth.vst3")},
+        {"another user's Trash as source", path("home/b/.Trash/Theirs.vst3"), vst3 + "/Theirs.vst3"},
+        {"a folder inside the Trash", vst3 + "/Synth.vst3", path("home/a/.Trash/Sub/Synth.vst3")},
+        {"outside every zone", path("outside/secret"), vst3 + "/secret"},
+        {"into a folder outside every zone", vst3 + "/Synth.vst3", path("outside/Synth.vst3")},
+        {"a relative path", "Synth.vst3", vst3 + " (Unused)/Synth.vst3"},
+        {"a NUL byte", vst3 + std::string("/Synth.vst3\0/../../x", 20), vst3 + " (Unused)/Synth.vst3"},
+    };
+    const auto before = snapshot(folder.url());
+    const auto h = handler(true);
+    for (const auto& c : cases) {
+        log->lines.clear();
+        EXPECT_EQ(h.move(c.source, c.destination), MoveFailure::outsideAllowedFolders()) << c.name;
+        ASSERT_EQ(log->lines.size(), 1u) << c.name;
+        EXPECT_EQ(log->lines[0].first, LogLevel::error);
+        EXPECT_EQ(log->lines[0].second, "Refused move " + c.source + " \u2192 " + c.destination) << c.name;
+    }
+    EXPECT_EQ(snapshot(folder.url()), before);
+}
+
+// Even when a check has passed (here: a policy that follows links of its zones), the move
+// itself must not go through a link that stands on the path by the time it acts.
+TEST_F(HandlerTree, TheMoveRefusesLinksThatTheCheckDidNotSee) {
+    const FileURL victim = folder.makeFolder("victim");
+    std::filesystem::rename(path("home/a/.Trash"), path("home/a/RealTrash"));
+    folder.makeLink("home/a/.Trash", victim.path());
+    PathPolicy lenient = handler().policy();
+    lenient.refusesSymlinkedZones = false;
+    const FileURL source = folder / "system/Library/Audio/Plug-Ins/VST3/Synth.vst3";
+    const FileURL destination = folder / "home/a/.Trash/Synth.vst3";
+    ASSERT_EQ(lenient.validate(source, destination), std::nullopt) << "the check lets this move pass";
+
+    const HelperFileMover mover(lenient, HelperFileMover::Caller{nobody, nobody, folder / "home/a", false});
+    const auto before = snapshot(folder.url());
+    EXPECT_EQ(mover.move(source, destination), MoveFailure::outsideAllowedFolders());
+    EXPECT_EQ(snapshot(folder.url()), before);
+}
+
+TEST_F(HandlerTree, SelfTestRunsForTheCaller) {
+    EXPECT_EQ(handler().selfTest(), "create=ok\ntrash.in=ok\nchown=ok\ntrash.out=ok\ncleanup=ok");
+}
+
+} // namespace
+} // namespace td
