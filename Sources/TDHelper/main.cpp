@@ -32,7 +32,7 @@ int serve(const td::HelperDaemonOptions& options, const char* programName) {
     td::ListenerDelegate delegate({
         std::move(stamp),
         td::HelperDaemon::makeIdleExit(queue, timing.exitDelay),
-        std::make_shared<td::ExecutablePeerRequirement>(options.clientExecutable, std::nullopt, false),
+        std::make_shared<td::ExecutablePeerRequirement>(options.clientExecutable),
         options.system,
         std::make_shared<td::SyslogLogger>(std::string(td::HelperConstants::machServiceName), "moves"),
     });

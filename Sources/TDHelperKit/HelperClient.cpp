@@ -90,9 +90,7 @@ std::string singleText(const HelperWire::Message& reply) {
 } // namespace
 
 HelperClient::Endpoint HelperClient::Endpoint::standard() {
-    return Endpoint{std::string(HelperInstallation::socketPath),
-                    std::make_shared<ExecutablePeerRequirement>(
-                        std::string(HelperInstallation::daemonExecutable), 0u, true),
+    return Endpoint{std::string(HelperInstallation::socketPath), std::make_shared<UserPeerRequirement>(0u),
                     true};
 }
 

@@ -24,7 +24,7 @@ public:
         /// The socket's folder must belong to root and be writable by no one else.
         bool requireRootOnlyFolder = true;
 
-        /// The installed daemon: its socket, root, and its executable where it can be inspected.
+        /// The installed daemon: its socket, a peer that is root, a folder only root can write.
         static Endpoint standard();
     };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the helper lives on a Linux machine: its socket (named after the service and in a
-// folder that only root can write), its systemd units and the two executables whose identity
-// stands for the code-signing requirements. Fixed; only tests point the daemon elsewhere.
+// folder that only root can write), its systemd units and its executables: the daemon serves
+// only processes of the application's executable. Fixed; only tests point the daemon elsewhere.
 
 #include <string_view>
 

@@ -32,7 +32,7 @@ HelperClient::Timing quick(milliseconds retryDelay = milliseconds(50)) {
 
 // The fake daemon runs in this very process, so this executable is what the client must find.
 HelperClient clientOf(const testing::FakeDaemon& daemon, milliseconds retryDelay = milliseconds(50)) {
-    auto requirement = std::make_shared<ExecutablePeerRequirement>(*process::currentExecutable(), 0u, false);
+    auto requirement = std::make_shared<UserPeerRequirement>(0u);
     return HelperClient({daemon.path(), requirement, true}, quick(retryDelay));
 }
 
@@ -146,12 +146,12 @@ TEST(HelperClient, AStopRequestEndsAVersionRequestAtOnce) {
 
 TEST(HelperClient, RefusesADaemonThatIsNotTheHelper) {
     testing::FakeDaemon daemon({reply({"3"})});
-    auto foreign = std::make_shared<ExecutablePeerRequirement>("/bin/sh", 0u, false);
+    auto foreign = std::make_shared<ExecutablePeerRequirement>("/bin/sh", 0u);
     const HelperClient client({daemon.path(), foreign, true}, quick());
     EXPECT_EQ(errorKindOf([&] { client.version(); }), HelperClientError::Kind::connectionInvalid);
     EXPECT_TRUE(daemon.requests().empty()) << "nothing was sent to it";
 
-    auto otherUser = std::make_shared<ExecutablePeerRequirement>(*process::currentExecutable(), 1u, true);
+    auto otherUser = std::make_shared<UserPeerRequirement>(1u);
     const HelperClient wrongUser({daemon.path(), otherUser, true}, quick());
     EXPECT_EQ(errorKindOf([&] { wrongUser.version(); }), HelperClientError::Kind::connectionInvalid);
 

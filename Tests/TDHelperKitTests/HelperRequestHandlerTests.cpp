@@ -3,10 +3,13 @@
 #include "TDHelperKit/HelperFileMover.hpp"
 #include "TDHelperKit/HelperRequestHandler.hpp"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <map>
 #include <mutex>
+#include <sys/ioctl.h>
 
 namespace td {
 namespace {
@@ -193,6 +196,31 @@ TEST_F(HandlerTree, TheMoveRefusesLinksThatTheCheckDidNotSee) {
     const auto before = snapshot(folder.url());
     EXPECT_EQ(mover.move(source, destination), MoveFailure::outsideAllowedFolders());
     EXPECT_EQ(snapshot(folder.url()), before);
+}
+
+// Root may not change the owner of an immutable file: the item reaches the Trash all the same.
+TEST_F(HandlerTree, AFailedHandOverIsReportedAndTheItemStaysInTheTrash) {
+    const std::string locked = path("system/Library/Audio/Plug-Ins/VST3/Synth.vst3/Contents/x");
+    const auto setImmutable = [&](bool on) {
+        const int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return done;
+    };
+    if (!setImmutable(true)) {
+        GTEST_SKIP() << "the file system has no immutable files";
+    }
+    const auto result = handler().move(path("system/Library/Audio/Plug-Ins/VST3/Synth.vst3"),
+                                       path("home/a/.Trash/Synth.vst3"));
+    setImmutable(false);
+    EXPECT_EQ(result,
+              MoveFailure::other("Moved to Trash, but couldn't hand it to you: Operation not permitted"));
+    EXPECT_TRUE(std::filesystem::exists(path("home/a/.Trash/Synth.vst3/Contents/x")));
 }
 
 TEST_F(HandlerTree, SelfTestRunsForTheCaller) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 namespace td {
 namespace {
@@ -32,17 +34,29 @@ TEST(PeerProcess, TakesCredentialsFromTheKernelAndChecksTheExecutableItRuns) {
     EXPECT_EQ(peer->runsExecutable("/bin/sh"), ExecutableMatch::different);
     EXPECT_EQ(peer->runsExecutable("/nonexistent"), ExecutableMatch::different);
 
-    EXPECT_TRUE(ExecutablePeerRequirement(*process::currentExecutable(), std::nullopt, false).admits(*peer));
-    EXPECT_FALSE(ExecutablePeerRequirement(*process::currentExecutable(), 4242u, false).admits(*peer));
-    EXPECT_FALSE(ExecutablePeerRequirement("/bin/sh", ::geteuid(), true).admits(*peer));
+    EXPECT_TRUE(ExecutablePeerRequirement(*process::currentExecutable()).admits(*peer));
+    EXPECT_TRUE(ExecutablePeerRequirement(*process::currentExecutable(), ::geteuid()).admits(*peer));
+    EXPECT_FALSE(ExecutablePeerRequirement(*process::currentExecutable(), 4242u).admits(*peer));
+    EXPECT_FALSE(ExecutablePeerRequirement("/bin/sh").admits(*peer));
+    EXPECT_TRUE(UserPeerRequirement(::geteuid()).admits(*peer));
+    EXPECT_FALSE(UserPeerRequirement(4242u).admits(*peer));
 }
 
-TEST(PeerProcess, APeerThatCannotBeInspectedPassesOnlyOnItsUser) {
+TEST(PeerProcess, APeerThatCannotBeInspectedIsNotTakenForAnExecutable) {
     const PeerProcess unknown(PeerCredentials{0, 0, 0, {}}, UniqueFd());
     EXPECT_EQ(unknown.runsExecutable("/bin/sh"), ExecutableMatch::unknown);
-    EXPECT_TRUE(ExecutablePeerRequirement("/bin/sh", 0u, true).admits(unknown));
-    EXPECT_FALSE(ExecutablePeerRequirement("/bin/sh", 0u, false).admits(unknown));
-    EXPECT_FALSE(ExecutablePeerRequirement("/bin/sh", std::nullopt, true).admits(unknown));
+    EXPECT_FALSE(ExecutablePeerRequirement("/bin/sh", 0u).admits(unknown));
+    EXPECT_TRUE(UserPeerRequirement(0u).admits(unknown));
+
+    // A process that has ended: its id may already name another process.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    UniqueFd handle(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
+    ::waitpid(child, nullptr, 0);
+    const PeerProcess ended(PeerCredentials{child, 0, 0, {}}, std::move(handle));
+    EXPECT_EQ(ended.runsExecutable(*process::currentExecutable()), ExecutableMatch::unknown);
 }
 
 TEST(PeerAccount, LooksUsersUpAndTellsAdministrators) {
