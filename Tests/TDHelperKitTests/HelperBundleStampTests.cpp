@@ -33,8 +33,8 @@ TEST(HelperBundleStamp, WithoutALaunchedVersionTakesTheFirstItReads) {
 
 TEST(HelperBundleStamp, ReadsTheBundleVersionTwoFoldersAboveTheExecutable) {
     testing::TemporaryFolder folder;
-    const FileURL executable = folder / "App/Contents/MacOS/TDHelper";
-    const FileURL infoPlist = folder / "App/Contents/Info.plist";
+    const FileURL executable = folder / "app/bin/TDHelper";
+    const FileURL infoPlist = folder / "app/Info.plist";
     const struct {
         const char* name;
         std::optional<PlistValue> plist;
@@ -51,11 +51,11 @@ TEST(HelperBundleStamp, ReadsTheBundleVersionTwoFoldersAboveTheExecutable) {
     for (const auto& c : cases) {
         std::filesystem::remove(infoPlist.path());
         if (c.plist) {
-            folder.writeFile("App/Contents/Info.plist", propertyList::toBinary(*c.plist));
+            folder.writeFile("app/Info.plist", propertyList::toBinary(*c.plist));
         }
         EXPECT_EQ(HelperBundleStamp::bundleVersion(executable), c.expected) << c.name;
     }
-    folder.writeFile("App/Contents/Info.plist", "not a property list");
+    folder.writeFile("app/Info.plist", "not a property list");
     EXPECT_EQ(HelperBundleStamp::bundleVersion(executable), std::nullopt);
 }
 
