@@ -56,11 +56,16 @@ ToolRun run(std::vector<std::string> arguments) {
 }
 
 TEST(CommandLineTool, UsageTextIsExact) {
-    const std::string usage(CommandLineTool::usage);
-    EXPECT_TRUE(
-        usage.starts_with("td — инвентарь аудиоплагинов (только чтение)\n  td summary          итоги"));
-    EXPECT_TRUE(usage.ends_with("td check-sources (см. server/README.md)"));
-    EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 7);
+    EXPECT_EQ(CommandLineTool::usage,
+              "td — инвентарь аудиоплагинов (только чтение)\n"
+              "  td summary          итоги key=value для контрольной сверки\n"
+              "  td brands           бренды: файлов, продуктов, имя, [ключ]\n"
+              "  td issues [--all]   проблемы по группам с примерами\n"
+              "  td export csv [--sizes]   инвентарь в CSV (с --sizes — с размерами, это дольше)\n"
+              "  td export checklist       чек-лист для нового Mac в Markdown\n"
+              "  td help             эта справка\n"
+              "Сервер версий: td feed-keygen | td export catalog | td build-feed | td check-sources "
+              "(см. server/README.md)");
 }
 
 TEST(CommandLineTool, DispatchTable) {
