@@ -1,185 +1,152 @@
 // Building an inventory (catalog, issues, lookups) from in-memory scan results of 2,000 and
-// 20,000 bundle records with a realistic mix of vendors, names, formats and states. The time
-// per record should stay flat as the scan grows.
+// 20,000 bundle records, with the sample tree's names and a realistic mix of vendors (a few with
+// many products, most with a few), formats, vendor subfolders, states, data files and issues.
+// The time per record should stay flat as the scan grows.
 
 #include "TDCore/Inventory.hpp"
+#include "TDCore/ProductNamer.hpp"
+#include "TDSampleTree/SampleNames.hpp"
+#include "TDSampleTree/SampleRandom.hpp"
 
-#include <array>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
 
 using namespace td;
 
-struct Vendor {
-    std::string_view maker;    // as Audio Unit names write it
-    std::string_view bundleID; // reverse-DNS prefix; empty for makers that ship no identifier
-};
-
-constexpr std::array<Vendor, 24> vendors{{
-    {"FabFilter", "com.fabfilter"},
-    {"Waves", "com.WavesAudio"},
-    {"Plugin Alliance", "com.brainworx"},
-    {"Universal Audio", "com.uaudio"},
-    {"Soundtoys", "com.soundtoys"},
-    {"Valhalla DSP, LLC", "com.valhalladsp"},
-    {"iZotope", "com.izotope"},
-    {"Arturia", "com.arturia"},
-    {"Native Instruments", "com.native-instruments"},
-    {"Tokyo Dawn Labs", "com.tokyodawn"},
-    {"Eventide", "com.eventide"},
-    {"Softube", "com.softube"},
-    {"Baby Audio", "com.babyaudio"},
-    {"Kilohearts", "se.kilohearts"},
-    {"u-he", "com.u-he"},
-    {"Xfer Records", "com.xferrecords"},
-    {"Acustica Audio", "com.acustica"},
-    {"Sonnox Ltd.", "co.uk.sonnox"},
-    {"DMG Audio", "com.dmgaudio"},
-    {"Airwindows", "com.airwindows"},
-    {"Über Klang GmbH", "de.überklang"},
-    {"Template Maker", "com.yourcompany"},
-    {"Indie Dev", "com.juce"},
-    {"Nameless", ""},
-}};
-
-constexpr std::array<std::string_view, 40> firstWords{
-    "Pro",   "Saturn", "Vintage", "Echo",  "Deep",  "Crystal", "Tape",    "Tube",   "Space",  "Micro",
-    "Mega",  "Glass",  "Analog",  "Vocal", "Drum",  "Bass",    "Shimmer", "Ozone",  "Neo",    "Retro",
-    "Silk",  "Iron",   "Velvet",  "Prism", "Nova",  "Atlas",   "Ember",   "Frost",  "Lumen",  "Orbit",
-    "Pulse", "Quartz", "Raven",   "Solar", "Titan", "Umbra",   "Vortex",  "Wraith", "Zenith", "Cobalt"};
-constexpr std::array<std::string_view, 30> secondWords{
-    "Q",    "Comp",    "Verb",    "Delay",     "Limiter", "Synth",   "Chorus",  "Phaser",
-    "Gate", "EQ",      "Filter",  "Drive",     "Shaper",  "Pad",     "Strings", "Keys",
-    "Clip", "Imager",  "Reverb",  "Lead",      "Flanger", "Tremolo", "Vocoder", "Sampler",
-    "Bus",  "Channel", "Exciter", "Maximizer", "Tuner",   "Looper"};
-constexpr std::array<std::string_view, 8> editions{"", "", "", "", " 2", " 3", " MkII", " Studio"};
-constexpr std::array<std::string_view, 6> variants{"", "", "", " (Mono)", " (Stereo)", " x64"};
-
-struct FormatPlace {
-    PluginFormat format;
-    std::string_view folder;
-    std::string_view extension;
-};
-constexpr std::array<FormatPlace, 5> places{{{PluginFormat::au, "Components", "component"},
-                                             {PluginFormat::vst, "VST", "vst"},
-                                             {PluginFormat::vst3, "VST3", "vst3"},
-                                             {PluginFormat::aax, "AAX", "aaxplugin"},
-                                             {PluginFormat::clap, "CLAP", "clap"}}};
-
 class ScanMaker {
 public:
-    explicit ScanMaker(std::size_t records) : target_(records) {}
+    explicit ScanMaker(std::size_t records) : target_(records) {
+        for (std::size_t i = std::clamp<std::size_t>(records / 20, 4, 3000); i > 0; --i) {
+            vendors_.push_back({names_.vendor(), random_.percent(30)});
+        }
+    }
 
     ScanResult make() {
         ScanResult scan;
-        for (std::size_t product = 0; count(scan) < target_; ++product) {
-            addProduct(scan, product);
+        while (scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size() < target_) {
+            addProduct(scan);
         }
         return scan;
     }
 
 private:
-    static std::size_t count(const ScanResult& scan) {
-        return scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size();
+    struct Vendor {
+        SampleVendor vendor;
+        bool usesSubfolders = false;
+    };
+
+    std::vector<PluginFormat> formats() {
+        using F = PluginFormat;
+        const std::size_t roll = random_.below(100);
+        return roll < 30   ? std::vector<F>{F::au, F::vst3, F::aax}
+               : roll < 50 ? std::vector<F>{F::au, F::vst3}
+               : roll < 60 ? std::vector<F>{F::au, F::vst, F::vst3, F::aax, F::clap}
+               : roll < 70 ? std::vector<F>{F::vst3}
+               : roll < 80 ? std::vector<F>{F::au}
+               : roll < 90 ? std::vector<F>{F::vst3, F::clap}
+                           : std::vector<F>{F::au, F::vst, F::vst3};
     }
 
-    std::size_t pick(std::size_t bound) {
-        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random_);
-    }
-
-    void addProduct(ScanResult& scan, std::size_t index) {
-        const Vendor& vendor = vendors[index % vendors.size()];
-        const std::size_t serial = index / vendors.size();
-        std::string name(firstWords[serial % firstWords.size()]);
-        name.append(" ").append(secondWords[(serial / firstWords.size()) % secondWords.size()]);
-        name.append(editions[(serial / (firstWords.size() * secondWords.size())) % editions.size()]);
-        if (const std::size_t round = serial / (firstWords.size() * secondWords.size() * editions.size());
-            round > 0) {
-            name.append(" ").append(std::to_string(round + 3));
+    std::string classID() {
+        static constexpr std::string_view digits = "0123456789ABCDEF";
+        std::string out;
+        for (int i = 0; i < 32; ++i) {
+            out.push_back(digits[random_.below(16)]);
         }
-        const std::string version =
-            std::to_string(1 + pick(5)) + "." + std::to_string(pick(12)) + "." + std::to_string(pick(30));
-        const bool user = pick(4) == 0;
-        const std::string base = user ? "/Users/bench/Library/Audio/Plug-Ins/" : "/Library/Audio/Plug-Ins/";
-        for (const auto& place : places) {
-            if (pick(10) < 3 && place.format != PluginFormat::vst3) {
+        return out;
+    }
+
+    FileURL folder(PluginFormat format, RootScope scope, const Vendor& vendor, bool unused) const {
+        const PluginRoot& root = *std::find_if(roots_.begin(), roots_.end(), [&](const PluginRoot& r) {
+            return r.format == format && (r.scope == scope || format == PluginFormat::aax);
+        });
+        FileURL out = unused ? root.unusedURL() : root.url;
+        return vendor.usesSubfolders && scansSubfolders(format) ? out.appending(vendor.vendor.name) : out;
+    }
+
+    BundleRecord record(const Vendor& vendor, const SampleProductName& product, PluginFormat format,
+                        const FileURL& url, const std::string& version) {
+        BundleRecord out;
+        out.url = url;
+        out.format = format;
+        out.fileStem = product.name;
+        out.bundleID = "com." + vendor.vendor.slug + "." + ProductNamer::nameKey(product.name);
+        out.rawVersion = version;
+        out.architectures = random_.percent(2) ? ArchSet{Arch::x86_64} : ArchSet{Arch::arm64, Arch::x86_64};
+        out.hasInfoPlist = !random_.percent(1);
+        out.hasExecutable = true;
+        if (format == PluginFormat::au) {
+            out.auComponents = {{"aufx", names_.code(product.name), vendor.vendor.manufacturerCode}};
+            out.auNames = {vendor.vendor.name + ": " + product.name};
+        }
+        if (format == PluginFormat::vst3) {
+            out.vst3ClassIDs = {classID(), classID()};
+        }
+        return out;
+    }
+
+    void addProduct(ScanResult& scan) {
+        // Vendors are picked unevenly: a few have many products, most a few.
+        const Vendor& vendor =
+            vendors_[std::min(random_.below(vendors_.size()), random_.below(vendors_.size()))];
+        const SampleProductName product = names_.product();
+        const RootScope scope = random_.percent(80) ? RootScope::system : RootScope::user;
+        const std::string version = std::to_string(random_.between(1, 6)) + "." +
+                                    std::to_string(random_.between(0, 12)) + "." +
+                                    std::to_string(random_.between(0, 20));
+        for (const PluginFormat format : formats()) {
+            const std::size_t roll = random_.below(100);
+            const bool unused = roll < 3;
+            const bool disabled = roll == 3;
+            const FileURL place = folder(format, scope, vendor, unused);
+            const std::string name = product.name + "." + std::string(bundleExtension(format));
+            BundleRecord bundle = record(vendor, product, format,
+                                         place.appending(disabled ? name + ".disabled" : name), version);
+            if (unused || disabled) {
+                bundle.state = unused ? BundleState::unused : BundleState::legacyDisabled;
+                (unused ? scan.unused : scan.legacyDisabled).push_back(std::move(bundle));
                 continue;
             }
-            const int roll = static_cast<int>(pick(100));
-            const BundleState state = roll < 6   ? BundleState::unused
-                                      : roll < 9 ? BundleState::legacyDisabled
-                                                 : BundleState::active;
-            std::string folder =
-                base + std::string(place.folder) + (state == BundleState::unused ? " (Unused)" : "");
-            if (place.format != PluginFormat::au && pick(3) == 0) {
-                folder.append("/").append(vendor.maker);
+            if (random_.percent(1)) {
+                BundleRecord copy = bundle;
+                copy.url = folder(format, scope == RootScope::system ? RootScope::user : RootScope::system,
+                                  vendor, false)
+                               .appending(name);
+                copy.rawVersion = "1.0.0";
+                scan.plugins.push_back(std::move(copy));
             }
-            const std::string stem = name + std::string(variants[pick(variants.size())]);
-            BundleRecord record;
-            record.url = FileURL(folder + "/" + stem + "." + std::string(place.extension) +
-                                 (state == BundleState::legacyDisabled ? ".disabled" : ""));
-            record.format = place.format;
-            record.scope = user ? RootScope::user : RootScope::system;
-            record.fileStem = stem;
-            if (!vendor.bundleID.empty()) {
-                record.bundleID = std::string(vendor.bundleID) + "." + name;
-            }
-            record.rawVersion = pick(20) == 0 ? std::string("beta") : version;
-            record.architectures = pick(8) == 0 ? ArchSet{Arch::x86_64} : ArchSet{Arch::arm64, Arch::x86_64};
-            record.hasInfoPlist = pick(50) != 0;
-            record.hasExecutable = true;
-            record.state = state;
-            if (place.format == PluginFormat::au) {
-                record.auNames = {std::string(vendor.maker) + ": " + name};
-                // Subtype codes are unique per product, but now and then two makers pick the same one.
-                const std::size_t code = pick(200) == 0 ? index / 2 : index;
-                record.auComponents = {
-                    {"aufx", classID(code).substr(28), std::string(vendor.maker.substr(0, 4))}};
-            }
-            if (place.format == PluginFormat::vst3) {
-                record.vst3ClassIDs = {classID(index)};
-            }
-            auto& list = state == BundleState::active           ? scan.plugins
-                         : state == BundleState::legacyDisabled ? scan.legacyDisabled
-                                                                : scan.unused;
-            list.push_back(record);
-            if (state == BundleState::active && pick(25) == 0) {
-                record.url = FileURL(base + std::string(place.folder) + "/Old/" + stem + "." +
-                                     std::string(place.extension));
-                scan.plugins.push_back(record);
-            }
-            if (pick(6) == 0) {
-                const bool isUnused = state == BundleState::unused;
-                auto& data = isUnused ? scan.unusedDataItems : scan.dataItems;
-                data.push_back({FileURL(folder + "/" + name + " Presets"), place.format, record.scope, true,
-                                isUnused ? BundleState::unused : BundleState::active});
-            }
+            scan.plugins.push_back(std::move(bundle));
         }
-        if (pick(10) == 0) {
-            scan.dataItems.push_back({FileURL(base + "VST3/" + name + " Leftovers"), PluginFormat::vst3,
-                                      user ? RootScope::user : RootScope::system, true, BundleState::active});
+        const BundleRecord& last = scan.plugins.empty() ? scan.unused.back() : scan.plugins.back();
+        const FileURL beside = last.url.parent();
+        const auto data = [&](std::string name, bool isDirectory) {
+            scan.dataItems.push_back({beside.appending(name), last.format, last.scope, isDirectory});
+        };
+        if (random_.percent(15)) {
+            data(product.name + " Presets", true);
         }
-    }
-
-    static std::string classID(std::size_t index) {
-        static constexpr std::string_view hex = "0123456789ABCDEF";
-        std::string id(32, '0');
-        std::uint64_t value = index * 0x9E3779B97F4A7C15ULL;
-        for (std::size_t i = 0; i < 16; ++i, value >>= 4U) {
-            id[31 - i] = hex[value & 0xFU];
+        if (random_.percent(5)) {
+            data(product.name + ".xml", false);
         }
-        return id;
+        if (random_.percent(5)) {
+            data(product.name + " Manual.pdf", false);
+        }
+        if (random_.percent(1)) {
+            data(names_.retiredName() + " Library", true);
+        }
     }
 
     std::size_t target_;
-    std::mt19937_64 random_{20240611};
+    SampleRandom random_{20240611};
+    SampleNames names_{random_};
+    std::vector<Vendor> vendors_;
+    std::vector<PluginRoot> roots_ = PluginRoot::standard(FileURL("/Users/bench"), FileURL("/"));
 };
 
 void buildInventory(benchmark::State& state) {
@@ -194,7 +161,7 @@ void buildInventory(benchmark::State& state) {
         std::optional<Inventory> inventory = Inventory::build(roots, std::move(*copy), order);
         benchmark::DoNotOptimize(inventory->issues().size());
         state.PauseTiming();
-        inventory.reset();
+        inventory.reset(); // freeing the previous inventory is not part of building one
         copy.reset();
         state.ResumeTiming();
     }
@@ -204,7 +171,25 @@ void buildInventory(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+/// For reference: copying the same scan result, which is linear by construction, shows how much
+/// of the growth per record is the memory hierarchy's (the larger scan does not fit the caches).
+void copyScan(benchmark::State& state) {
+    const auto records = static_cast<std::size_t>(state.range(0));
+    const ScanResult scan = ScanMaker(records).make();
+    for (auto _ : state) {
+        std::optional<ScanResult> copy = scan;
+        benchmark::DoNotOptimize(copy->plugins.size());
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+    state.counters["perRecord"] =
+        benchmark::Counter(static_cast<double>(records),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(buildInventory)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(copyScan)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -35,10 +35,12 @@ std::optional<std::string> mostFrequent(const MakerCounts& counts) {
     return best != nullptr ? std::optional(best->first) : std::nullopt;
 }
 
+/// The formats of the known files of one product key, by vendor.
+using VendorFormats = std::vector<std::pair<std::string_view, FormatSet>>;
+
 /// The vendor key of the one known vendor that has the product in another format, if any.
-std::optional<std::string> adoptingVendor(const std::unordered_map<std::string, FormatSet>& vendors,
-                                          PluginFormat format) {
-    const std::pair<const std::string, FormatSet>* only = nullptr;
+std::optional<std::string> adoptingVendor(const VendorFormats& vendors, PluginFormat format) {
+    const std::pair<std::string_view, FormatSet>* only = nullptr;
     for (const auto& entry : vendors) {
         if (!entry.second.containsOtherThan(format)) {
             continue;
@@ -51,18 +53,27 @@ std::optional<std::string> adoptingVendor(const std::unordered_map<std::string, 
     if (only == nullptr || only->second.contains(format)) {
         return std::nullopt;
     }
-    return only->first;
+    return std::string(only->first);
 }
 
 /// Passes 3 and 4: a file of no known vendor joins the one vendor that has its product in
-/// other formats only.
+/// other formats only. The formats are those of the known files alone: adopting a file does
+/// not change what the next one sees.
 void adoptUnknownFiles(const std::vector<BundleRecord>& records, const std::vector<std::string>& keys,
                        std::vector<std::string>& vendors) {
-    std::unordered_map<std::string, std::unordered_map<std::string, FormatSet>> formatsByKey;
+    std::unordered_map<std::string_view, VendorFormats> formatsByKey;
+    formatsByKey.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-        if (vendors[i] != VendorResolver::unknown) {
-            formatsByKey[keys[i]][vendors[i]].insert(records[i].format);
+        if (vendors[i] == VendorResolver::unknown) {
+            continue;
         }
+        auto& known = formatsByKey[keys[i]];
+        auto vendor = std::find_if(known.begin(), known.end(),
+                                   [&](const auto& entry) { return entry.first == vendors[i]; });
+        if (vendor == known.end()) {
+            vendor = known.insert(known.end(), {vendors[i], FormatSet{}});
+        }
+        vendor->second.insert(records[i].format);
     }
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (vendors[i] != VendorResolver::unknown) {
@@ -103,35 +114,59 @@ void moveToDistributors(const std::vector<BundleRecord>& records, std::vector<st
     }
 }
 
+struct ProductIDHash {
+    std::size_t operator()(const std::pair<std::string_view, std::string_view>& id) const noexcept {
+        const std::hash<std::string_view> hash;
+        return hash(id.first) * 31U + hash(id.second);
+    }
+};
+
 /// Passes 7 and 8: the records grouped by product ID, each product's files sorted by path.
 std::unordered_map<std::string, std::vector<Product>> groupProducts(std::vector<BundleRecord>& records,
                                                                     const std::vector<std::string>& keys,
                                                                     const std::vector<std::string>& vendors) {
-    std::unordered_map<std::string, std::vector<std::size_t>> members;
-    std::vector<std::string> productIDs;
+    // Number the products in the order their first files come, then lay out each product's
+    // files contiguously (a counting sort), so that no list per product grows as it fills.
+    std::unordered_map<std::pair<std::string_view, std::string_view>, std::size_t, ProductIDHash> numbers;
+    numbers.reserve(records.size());
+    std::vector<std::size_t> productOf(records.size());
+    std::vector<std::size_t> firstFile;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        std::string id = vendors[i] + "|" + keys[i];
-        auto& list = members[id];
-        if (list.empty()) {
-            productIDs.push_back(std::move(id));
+        const auto [found, added] = numbers.try_emplace({vendors[i], keys[i]}, firstFile.size());
+        if (added) {
+            firstFile.push_back(i);
         }
-        list.push_back(i);
+        productOf[i] = found->second;
     }
+    std::vector<std::size_t> start(firstFile.size() + 1, 0);
+    for (const std::size_t product : productOf) {
+        ++start[product + 1];
+    }
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<std::size_t> files(records.size());
+    std::vector<std::size_t> filled(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        files[filled[productOf[i]]++] = i;
+    }
+
     std::unordered_map<std::string, std::vector<Product>> productsByVendor;
-    for (auto& id : productIDs) {
-        auto& indices = members[id];
-        std::stable_sort(indices.begin(), indices.end(), [&](std::size_t a, std::size_t b) {
+    for (std::size_t product = 0; product < firstFile.size(); ++product) {
+        const auto first = files.begin() + static_cast<std::ptrdiff_t>(start[product]);
+        const auto last = files.begin() + static_cast<std::ptrdiff_t>(start[product + 1]);
+        std::stable_sort(first, last, [&](std::size_t a, std::size_t b) {
             return text::plainLess(records[a].url.path(), records[b].url.path());
         });
-        Product product;
-        product.vendorKey = vendors[indices.front()];
-        product.bundles.reserve(indices.size());
-        for (const std::size_t index : indices) {
-            product.bundles.push_back(std::move(records[index]));
+        const std::size_t representative = firstFile[product];
+        Product entry;
+        entry.vendorKey = vendors[representative];
+        entry.id.reserve(entry.vendorKey.size() + 1 + keys[representative].size());
+        entry.id.append(entry.vendorKey).append("|").append(keys[representative]);
+        entry.bundles.reserve(static_cast<std::size_t>(last - first));
+        for (auto file = first; file != last; ++file) {
+            entry.bundles.push_back(std::move(records[*file]));
         }
-        product.name = Catalog::productName(product.bundles);
-        product.id = std::move(id);
-        productsByVendor[product.vendorKey].push_back(std::move(product));
+        entry.name = Catalog::productName(entry.bundles);
+        productsByVendor[entry.vendorKey].push_back(std::move(entry));
     }
     return productsByVendor;
 }

@@ -28,46 +28,61 @@ std::string_view folderPath(const FileURL& url) {
 
 Index::Index(const std::vector<BundleRecord>& records) {
     records_.reserve(records.size());
-    keys_.reserve(records.size());
     for (const auto& record : records) {
-        add(record);
+        records_.push_back(&record);
     }
-    sortFolders();
+    build();
 }
 
 Index::Index(const ScanResult& scan) {
-    const std::size_t count = scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size();
-    records_.reserve(count);
-    keys_.reserve(count);
+    records_.reserve(scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size());
     for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
         for (const auto& record : *list) {
-            add(record);
+            records_.push_back(&record);
         }
     }
-    sortFolders();
+    build();
 }
 
-void Index::add(const BundleRecord& record) {
-    const std::size_t index = records_.size();
-    records_.push_back(&record);
-    keys_.push_back(ProductNamer::productKey(record));
-    if (!isLongEnough(keys_.back())) {
-        return;
+void Index::build() {
+    // Keys first, and the size of every folder's tables, so that no table grows as it fills.
+    keys_.reserve(records_.size());
+    TextMap<std::size_t> sizes;
+    for (const BundleRecord* record : records_) {
+        keys_.push_back(ProductNamer::productKey(*record));
+        if (!isLongEnough(keys_.back())) {
+            continue;
+        }
+        const std::string_view path = folderPath(record->url);
+        if (const auto found = sizes.find(path); found != sizes.end()) {
+            ++found->second;
+        } else {
+            sizes.emplace(std::string(path), 1);
+        }
+    }
+    folders_.reserve(sizes.size());
+    for (const auto& [path, size] : sizes) {
+        Folder& folder = folders_[path];
+        folder.byKey.reserve(size);
+        folder.sortedByKey.reserve(size);
     }
     // Scans list a folder's entries together, so the last folder is usually the one.
-    const std::string_view path = folderPath(record.url);
-    if (lastFolder_ == nullptr || lastFolderPath_ != path) {
-        lastFolderPath_ = path;
-        lastFolder_ = &folders_[std::string(path)];
+    Folder* folder = nullptr;
+    std::string_view folderOfLast;
+    for (std::size_t index = 0; index < records_.size(); ++index) {
+        if (!isLongEnough(keys_[index])) {
+            continue;
+        }
+        const std::string_view path = folderPath(records_[index]->url);
+        if (folder == nullptr || folderOfLast != path) {
+            folderOfLast = path;
+            folder = &folders_.find(path)->second;
+        }
+        folder->byKey[keys_[index]].push_back(index);
+        folder->sortedByKey.push_back(index);
     }
-    lastFolder_->byKey[keys_.back()].push_back(index);
-    lastFolder_->sortedByKey.push_back(index);
-}
-
-void Index::sortFolders() {
-    lastFolder_ = nullptr;
-    for (auto& [path, folder] : folders_) {
-        std::stable_sort(folder.sortedByKey.begin(), folder.sortedByKey.end(),
+    for (auto& [path, entries] : folders_) {
+        std::stable_sort(entries.sortedByKey.begin(), entries.sortedByKey.end(),
                          [&](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
     }
 }

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace td::DataOwnership {
@@ -34,16 +33,12 @@ private:
         std::vector<std::size_t> sortedByKey;
     };
 
-    void add(const BundleRecord& record);
-    void sortFolders();
+    void build();
     std::vector<std::size_t> candidates(const Folder& folder, const std::string& itemKey) const;
 
     std::vector<const BundleRecord*> records_;
     std::vector<std::string> keys_;
     TextMap<Folder> folders_;
-    /// The folder the last added record went to, while the index is being built.
-    Folder* lastFolder_ = nullptr;
-    std::string_view lastFolderPath_;
 };
 
 /// The owners of one item among `records`, for one-off questions.

@@ -22,6 +22,7 @@ void forEachDataItem(const ScanResult& scan, Each each) {
 
 TextMap<IssueKindSet> issueKindsOf(const std::vector<PluginIssue>& issues) {
     TextMap<IssueKindSet> kinds;
+    kinds.reserve(issues.size());
     for (const auto& issue : issues) {
         for (const auto& file : issue.files) {
             kinds[file.path()].insert(issue.kind);

@@ -55,19 +55,25 @@ bool pathsPrecede(const PluginIssue& a, const PluginIssue& b) {
         [](const FileURL& x, const FileURL& y) { return text::plainLess(x.path(), y.path()); });
 }
 
-/// The plug-in ID keys a record carries: its Audio Unit component IDs (Audio Unit bundles only),
-/// then its VST3 class IDs.
-std::vector<std::string> idKeys(const BundleRecord& record) {
-    std::vector<std::string> keys;
+/// Calls `each` with every plug-in ID key the record carries: its Audio Unit component IDs
+/// (Audio Unit bundles only), then its VST3 class IDs.
+template <class Each>
+void forEachIDKey(const BundleRecord& record, Each each) {
     if (record.format == PluginFormat::au) {
         for (const auto& component : record.auComponents) {
-            keys.push_back("AU|" + component.type + "|" + component.subtype + "|" + component.manufacturer);
+            std::string key;
+            key.reserve(6 + component.type.size() + component.subtype.size() + component.manufacturer.size());
+            key.append("AU|").append(component.type).append("|").append(component.subtype).append("|");
+            key.append(component.manufacturer);
+            each(std::move(key));
         }
     }
     for (const auto& classID : record.vst3ClassIDs) {
-        keys.push_back("VST3|" + classID);
+        std::string key;
+        key.reserve(5 + classID.size());
+        key.append("VST3|").append(classID);
+        each(std::move(key));
     }
-    return keys;
 }
 
 /// A set of file URLs in a canonical form: the paths sorted, joined.
@@ -120,12 +126,15 @@ private:
     std::unordered_map<FileURL, std::vector<std::size_t>> issuesByFile_;
 };
 
-/// The records, one per distinct URL, in order.
+/// The records, one per distinct URL, in order. The lists are short: a plug-in ID is carried by
+/// a few files at most.
 std::vector<const BundleRecord*> distinctByURL(const std::vector<const BundleRecord*>& records) {
     std::vector<const BundleRecord*> out;
-    std::unordered_set<FileURL> seen;
+    out.reserve(records.size());
     for (const auto* record : records) {
-        if (seen.insert(record->url).second) {
+        const bool seen = std::any_of(out.begin(), out.end(),
+                                      [&](const BundleRecord* kept) { return kept->url == record->url; });
+        if (!seen) {
             out.push_back(record);
         }
     }
@@ -164,31 +173,72 @@ void appendSingleFileIssues(std::vector<PluginIssue>& issues, IssueKind kind, co
     }
 }
 
+/// Records grouped by a text key, the groups in the order in which their keys first appear.
+/// Stores each distinct key once and no list per group until the groups are asked for.
+class Grouping {
+public:
+    explicit Grouping(std::size_t expected) {
+        ids_.reserve(expected);
+        entries_.reserve(expected);
+    }
+
+    void add(std::string key, const BundleRecord* record) {
+        const auto [found, inserted] = ids_.try_emplace(std::move(key), ids_.size());
+        entries_.emplace_back(found->second, record);
+    }
+
+    /// The groups of two or more records, each in the order the records were added.
+    std::vector<Records> sharedGroups() const {
+        std::vector<std::size_t> sizes(ids_.size(), 0);
+        for (const auto& entry : entries_) {
+            ++sizes[entry.first];
+        }
+        std::vector<std::size_t> slot(ids_.size(), none);
+        std::vector<Records> groups;
+        for (const auto& [group, record] : entries_) {
+            if (sizes[group] < 2) {
+                continue;
+            }
+            if (slot[group] == none) {
+                slot[group] = groups.size();
+                groups.emplace_back().reserve(sizes[group]);
+            }
+            groups[slot[group]].push_back(record);
+        }
+        return groups;
+    }
+
+private:
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    TextMap<std::size_t> ids_;
+    std::vector<std::pair<std::size_t, const BundleRecord*>> entries_;
+};
+
+std::string_view vendorOf(const BundleRecord& record, const Catalog& catalog) {
+    const auto found = catalog.vendorByPath.find(record.url.path());
+    return found != catalog.vendorByPath.end() ? std::string_view(found->second) : VendorResolver::unknown;
+}
+
 std::vector<PluginIssue> installedTwiceOf(const Records& records, const Catalog& catalog) {
-    TextMap<Records> groups;
-    std::vector<std::string> order;
+    Grouping grouping(records.size());
     for (const BundleRecord* record : records) {
         if (record->fileStem.starts_with("WaveShell")) {
             continue;
         }
-        const std::string vendor = catalog.vendorKey(*record);
+        const std::string_view vendor = vendorOf(*record, catalog);
         if (vendor == VendorResolver::unknown) {
             continue;
         }
-        std::string key = std::string(rawValue(record->format)) + "|" + vendor + "|" +
-                          ProductNamer::nameKey(record->fileStem);
-        auto& group = groups[key];
-        if (group.empty()) {
-            order.push_back(std::move(key));
-        }
-        group.push_back(record);
+        const std::string name = ProductNamer::nameKey(record->fileStem);
+        const std::string_view format = rawValue(record->format);
+        std::string key;
+        key.reserve(format.size() + vendor.size() + name.size() + 2);
+        key.append(format).append("|").append(vendor).append("|").append(name);
+        grouping.add(std::move(key), record);
     }
     std::vector<PluginIssue> issues;
-    for (const auto& key : order) {
-        const auto& group = groups.at(key);
-        if (group.size() >= 2) {
-            issues.push_back({IssueKind::installedTwice, newestFirstOf(group)});
-        }
+    for (const auto& group : grouping.sharedGroups()) {
+        issues.push_back({IssueKind::installedTwice, newestFirstOf(group)});
     }
     std::stable_sort(issues.begin(), issues.end(), [](const PluginIssue& a, const PluginIssue& b) {
         return text::plainLess(a.files.front().path(), b.files.front().path());
@@ -197,22 +247,15 @@ std::vector<PluginIssue> installedTwiceOf(const Records& records, const Catalog&
 }
 
 std::vector<PluginIssue> samePluginIDOf(const Records& records, const std::vector<PluginIssue>& excluding) {
-    TextMap<Records> byKey;
-    std::vector<std::string> order;
+    Grouping grouping(2 * records.size());
     for (const BundleRecord* record : records) {
-        for (auto& key : idKeys(*record)) {
-            auto& list = byKey[key];
-            if (list.empty()) {
-                order.push_back(std::move(key));
-            }
-            list.push_back(record);
-        }
+        forEachIDKey(*record, [&](std::string key) { grouping.add(std::move(key), record); });
     }
     const InstalledTwiceFiles installedTwiceFiles(excluding);
     std::unordered_set<std::string> reported;
     std::vector<PluginIssue> issues;
-    for (const auto& key : order) {
-        const auto distinct = distinctByURL(byKey.at(key));
+    for (const auto& carriers : grouping.sharedGroups()) {
+        const auto distinct = distinctByURL(carriers);
         if (distinct.size() < 2 || installedTwiceFiles.coverAll(distinct)) {
             continue;
         }

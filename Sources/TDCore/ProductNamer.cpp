@@ -26,28 +26,36 @@ bool isDroppedFromKey(char c) noexcept {
 std::string cleanName(std::string_view name) {
     std::string current(name);
     while (true) {
-        const std::string withoutVariant = variantSuffix().removingMatch(current);
-        const std::string withoutBuild = buildSuffix().removingMatch(withoutVariant);
-        std::string next(text::trimmingWhitespace(withoutBuild));
-        if (next == current) {
-            return next;
+        std::string_view next = current;
+        const auto withoutVariant = variantSuffix().removingMatch(next);
+        if (withoutVariant) {
+            next = *withoutVariant;
         }
-        current = std::move(next);
+        const auto withoutBuild = buildSuffix().removingMatch(next);
+        if (withoutBuild) {
+            next = *withoutBuild;
+        }
+        next = text::trimmingWhitespace(next);
+        if (next == current) {
+            return current;
+        }
+        current = std::string(next);
     }
 }
 
 std::string nameKey(std::string_view name) {
-    const std::string lowered = text::lowercased(name);
     std::string out;
-    out.reserve(lowered.size());
-    if (text::isASCII(lowered)) {
-        for (const char c : lowered) {
+    if (text::isASCII(name)) {
+        out.reserve(name.size());
+        for (const char c : name) {
             if (!isDroppedFromKey(c)) {
-                out.push_back(c);
+                out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
             }
         }
         return out;
     }
+    const std::string lowered = text::lowercased(name);
+    out.reserve(lowered.size());
     for (const std::string_view character : text::characters(lowered)) {
         if (character != "_" && character != "-" && !text::isWhitespace(character)) {
             out.append(character);

@@ -4,6 +4,8 @@
 
 #include "TDPlatform/RegularExpression.hpp"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,12 +18,23 @@ public:
     SuffixPattern(std::string_view pattern, std::string_view finalCharacters)
         : expression_(pattern), finalCharacters_(finalCharacters) {}
 
-    /// `text` without the match at its end, if there is one.
-    std::string removingMatch(std::string_view text) const {
+    /// `text` without the match at its end; none when nothing matches.
+    std::optional<std::string> removingMatch(std::string_view text) const {
         if (!mayMatch(text)) {
-            return std::string(text);
+            return std::nullopt;
         }
-        return expression_.replacingMatches(text, "");
+        const auto ranges = expression_.matchRanges(text);
+        if (ranges.empty()) {
+            return std::nullopt;
+        }
+        std::string out;
+        std::size_t kept = 0;
+        for (const auto& [start, end] : ranges) {
+            out.append(text.substr(kept, start - kept));
+            kept = end;
+        }
+        out.append(text.substr(kept));
+        return out;
     }
 
 private:

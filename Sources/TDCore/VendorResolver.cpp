@@ -26,17 +26,27 @@ bool looksLikeTLD(std::string_view segment) {
     return segment.size() == 2 && isASCIILetter(segment[0]) && isASCIILetter(segment[1]);
 }
 
-std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
+/// The first three non-empty pieces of `text` between `separator`s, and how many pieces there
+/// are, counted up to four.
+struct LeadingPieces {
+    std::array<std::string_view, 3> pieces;
+    std::size_t count = 0;
+};
+
+LeadingPieces leadingPieces(std::string_view text, char separator) {
+    LeadingPieces out;
     std::size_t start = 0;
-    while (start <= text.size()) {
+    while (start <= text.size() && out.count < 4) {
         const auto end = std::min(text.find(separator, start), text.size());
         if (end > start) {
-            pieces.push_back(text.substr(start, end - start));
+            if (out.count < out.pieces.size()) {
+                out.pieces[out.count] = text.substr(start, end - start);
+            }
+            ++out.count;
         }
         start = end + 1;
     }
-    return pieces;
+    return out;
 }
 
 const SuffixPattern& companySuffix() {
@@ -47,7 +57,8 @@ const SuffixPattern& companySuffix() {
 } // namespace
 
 std::string slug(std::string_view name) {
-    const std::string lowered = text::lowercased(companySuffix().removingMatch(name));
+    const auto withoutSuffix = companySuffix().removingMatch(name);
+    const std::string lowered = text::lowercased(withoutSuffix ? std::string_view(*withoutSuffix) : name);
     std::string out;
     out.reserve(lowered.size());
     if (text::isASCII(lowered)) {
@@ -77,15 +88,15 @@ std::optional<std::string> vendorName(std::string_view auName) {
 
 std::optional<std::string> organization(std::string_view bundleID) {
     const std::string lowered = text::lowercased(bundleID);
-    const auto pieces = nonEmptyPieces(lowered, '.');
-    if (pieces.size() < 2) {
+    const auto [pieces, count] = leadingPieces(lowered, '.');
+    if (count < 2) {
         return std::nullopt;
     }
     const auto& generic = VendorTable::genericSegments();
-    if (generic.contains(std::string(pieces[0])) || !looksLikeTLD(pieces[0])) {
+    if (generic.contains(pieces[0]) || !looksLikeTLD(pieces[0])) {
         return std::nullopt;
     }
-    const bool britishCompany = pieces[0] == "co" && pieces[1] == "uk" && pieces.size() >= 3;
+    const bool britishCompany = pieces[0] == "co" && pieces[1] == "uk" && count >= 3;
     std::string maker = slug(britishCompany ? pieces[2] : pieces[1]);
     if (maker.empty()) {
         return std::nullopt;

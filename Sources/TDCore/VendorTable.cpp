@@ -2,16 +2,16 @@
 
 namespace td::VendorTable {
 
-const std::unordered_set<std::string>& genericSegments() {
-    static const std::unordered_set<std::string> table{
-        "vst",       "vst2",        "vst3",       "fx",    "musicdevice", "audiounit", "audiounits",
-        "au",        "component",   "components", "clap",  "aax",         "plugin",    "plugins",
-        "mycompany", "yourcompany", "company",    "apple", "juce",        "example"};
+const KeySet& genericSegments() {
+    static const KeySet table{"vst",         "vst2",       "vst3",   "fx",        "musicdevice",
+                              "audiounit",   "audiounits", "au",     "component", "components",
+                              "clap",        "aax",        "plugin", "plugins",   "mycompany",
+                              "yourcompany", "company",    "apple",  "juce",      "example"};
     return table;
 }
 
-const std::unordered_map<std::string, std::string>& aliases() {
-    static const std::unordered_map<std::string, std::string> table{
+const Table<std::string>& aliases() {
+    static const Table<std::string> table{
         {"acusticaudio", "acusticaaudio"},
         {"pluginalliance", "plugin-alliance"},
         {"lindellplugins", "lindellaudio"},
@@ -30,23 +30,23 @@ const std::unordered_map<std::string, std::string>& aliases() {
     return table;
 }
 
-const std::unordered_map<std::string, std::string>& distributors() {
-    static const std::unordered_map<std::string, std::string> table{{"Plugin Alliance", "plugin-alliance"}};
+const Table<std::string>& distributors() {
+    static const Table<std::string> table{{"Plugin Alliance", "plugin-alliance"}};
     return table;
 }
 
-const std::unordered_map<std::string, PluginFormat>& versionFormat() {
-    static const std::unordered_map<std::string, PluginFormat> table{{"plugin-alliance", PluginFormat::vst3}};
+const Table<PluginFormat>& versionFormat() {
+    static const Table<PluginFormat> table{{"plugin-alliance", PluginFormat::vst3}};
     return table;
 }
 
-const std::unordered_set<std::string>& formatsNumberedDifferently() {
-    static const std::unordered_set<std::string> table{"plugin-alliance"};
+const KeySet& formatsNumberedDifferently() {
+    static const KeySet table{"plugin-alliance"};
     return table;
 }
 
-const std::unordered_map<std::string, std::string>& displayNames() {
-    static const std::unordered_map<std::string, std::string> table{
+const Table<std::string>& displayNames() {
+    static const Table<std::string> table{
         {"ikmultimedia", "IK Multimedia"},
         {"plugin-alliance", "Plugin Alliance"},
         {"izotope", "iZotope"},

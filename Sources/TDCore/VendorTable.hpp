@@ -5,6 +5,8 @@
 
 #include "TDCore/PluginFormat.hpp"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,23 +15,35 @@
 
 namespace td::VendorTable {
 
+/// Exact text hashing that also looks up by a text view, without a copy.
+struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
+template <class Value>
+using Table = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
+using KeySet = std::unordered_set<std::string, Hash, std::equal_to<>>;
+
 /// Identifier segments that name a format, a template or framework, or the platform maker.
-const std::unordered_set<std::string>& genericSegments();
+const KeySet& genericSegments();
 /// Derived vendor key → the vendor key used in its place (exact lookup, no chains).
-const std::unordered_map<std::string, std::string>& aliases();
+const Table<std::string>& aliases();
 /// Maker name before the colon of Audio Unit names → the vendor key of a distributor.
-const std::unordered_map<std::string, std::string>& distributors();
+const Table<std::string>& distributors();
 /// Vendor key → the format whose files carry the version that counts for a product.
-const std::unordered_map<std::string, PluginFormat>& versionFormat();
+const Table<PluginFormat>& versionFormat();
 /// Vendor keys whose formats of one product are numbered differently.
-const std::unordered_set<std::string>& formatsNumberedDifferently();
+const KeySet& formatsNumberedDifferently();
 /// Vendor key → the brand name shown for it.
-const std::unordered_map<std::string, std::string>& displayNames();
+const Table<std::string>& displayNames();
 
 /// The row of a table for `key`, if any.
 template <class Table>
 auto row(const Table& table, std::string_view key) -> std::optional<typename Table::mapped_type> {
-    const auto found = table.find(std::string(key));
+    const auto found = table.find(key);
     if (found == table.end()) {
         return std::nullopt;
     }
