@@ -43,6 +43,9 @@ TEST(ProductNamer, CleanNameRemovesStackedVariantAndBuildSuffixes) {
         {"  Foo  ", "Foo"},
         {"", ""},
         {"(Mono)", ""},
+        {"Foo (Mono)\n", "Foo\n"},
+        {"Foo x64\r\n", "Foo\r\n"},
+        {"Foo (Stéréo)", "Foo (Stéréo)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ProductNamer::cleanName(c.name), c.clean) << c.name;

@@ -100,6 +100,9 @@ TEST(VendorResolver, SlugDropsTheCompanySuffixCaseAndSymbols) {
         {"Native-Instruments", "native-instruments"},
         {"Ｆｏｏ ２", "ｆｏｏ２"},
         {"Акме Аудио", "акмеаудио"},
+        {"Acme Inc.\n", "acme"},
+        {"Acme Gmbh", "acme"},
+        {"Acme GMBH·", "acmegmbh"},
         {"©®", ""},
         {"", ""},
     };
