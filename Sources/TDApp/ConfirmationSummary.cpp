@@ -64,7 +64,9 @@ std::string abbreviatingHome(const std::string& path, const FileURL& home) {
         return "~";
     }
     if (path.starts_with(homePath) && path[homePath.size()] == '/') {
-        return "~" + path.substr(homePath.size());
+        std::string abbreviated = "~";
+        abbreviated.append(path, homePath.size());
+        return abbreviated;
     }
     return path;
 }
@@ -113,11 +115,11 @@ std::string ConfirmationSummary::folder(const std::vector<FileURL>& destinations
     if (unused != common.end()) {
         common.erase(unused + 1, common.end());
     }
-    std::string path = "/";
+    FileURL folder;
     for (std::size_t i = 1; i < common.size(); ++i) {
-        path += (i > 1 ? "/" : "") + common[i];
+        folder = folder.appending(common[i]);
     }
-    return abbreviatingHome(path, home);
+    return abbreviatingHome(folder.path(), home);
 }
 
 } // namespace td

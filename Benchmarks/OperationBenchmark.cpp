@@ -1,0 +1,175 @@
+// The cost of one journalled move: a plan of 1,000 moves to Unused on a generated plug-in tree
+// run by the operation runner (intent, policy check, exclusive rename, done), against the floor
+// of a minimal loop that makes the same renames with two durable commits each over SQLite's C API
+// on the same database schema and settings.
+
+#include "TDApp/FileSelection.hpp"
+#include "TDApp/OperationPlanner.hpp"
+#include "TDApp/OperationRunner.hpp"
+#include "TDCore/Inventory.hpp"
+#include "TDCore/LocalFileMover.hpp"
+#include "TDPlatform/Rename.hpp"
+#include "TDSampleTree/SampleTree.hpp"
+#include "TDStore/Store.hpp"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t movesPerPlan = 1000;
+
+// A fresh folder with a sample plug-in tree and room for a database, removed at the end.
+class SampleFolder {
+public:
+    SampleFolder()
+        : path_(fs::temp_directory_path() / ("tandrel-bench-" + std::to_string(std::random_device{}()))) {
+        td::SampleTree::generate(base(), td::SampleTreeOptions{1400, 7});
+        fs::create_directories(trash().path());
+    }
+    ~SampleFolder() {
+        std::error_code error;
+        fs::remove_all(path_, error);
+    }
+    SampleFolder(const SampleFolder&) = delete;
+    SampleFolder& operator=(const SampleFolder&) = delete;
+
+    td::FileURL base() const { return td::FileURL(path_.string()); }
+    td::FileURL trash() const { return base().appending("home/.Trash"); }
+    std::string database(const std::string& name) const { return (path_ / name).string(); }
+    std::vector<td::PluginRoot> roots() const {
+        return td::PluginRoot::standard(base().appending("home"), base().appending("system"));
+    }
+
+    /// The first 1,000 moves of a move to Unused of every active plug-in and its data.
+    td::OperationPlan plan() const {
+        const td::Inventory inventory = td::Inventory::build(roots());
+        std::vector<td::FileURL> files;
+        for (const td::PluginFormat format : td::allCases<td::PluginFormat>()) {
+            const auto some = td::FileSelection::filesOfFormat(format, {td::BundleState::active}, inventory);
+            files.insert(files.end(), some.begin(), some.end());
+        }
+        td::OperationPlan plan = td::OperationPlanner::plan(td::OperationKind::moveToUnused, files,
+                                                            td::BatchOrigin::selection(), inventory, trash());
+        if (plan.moves.size() < movesPerPlan) {
+            throw std::runtime_error("the sample tree gives only " + std::to_string(plan.moves.size()) +
+                                     " moves");
+        }
+        plan.moves.erase(plan.moves.begin() + static_cast<std::ptrdiff_t>(movesPerPlan), plan.moves.end());
+        return plan;
+    }
+
+private:
+    fs::path path_;
+};
+
+void JournalledMoves(benchmark::State& state) {
+    const SampleFolder folder;
+    const td::OperationPlan plan = folder.plan();
+    auto store = std::make_shared<td::Store>(folder.database("library.sqlite"));
+    const td::OperationRunner runner(
+        store, std::make_unique<td::LocalFileMover>(td::PathPolicy{folder.roots(), folder.trash(), false}),
+        nullptr);
+    int seconds = 0;
+    for (auto _ : state) {
+        const td::BatchResult result = runner.run(plan, td::timestampFromSeconds(++seconds));
+        state.PauseTiming();
+        if (result.doneCount != static_cast<int>(movesPerPlan)) {
+            state.SkipWithError("not every move was made");
+            break;
+        }
+        // Put the files back without the journal, as the floor does.
+        const auto batch = store->batches().front();
+        for (const auto& operation : store->operations(batch.id)) {
+            (void)td::renameExclusive(*operation.finalDestination, operation.source);
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(movesPerPlan));
+}
+
+void check(int result, int expected, sqlite3* db) {
+    if (result != expected) {
+        throw std::runtime_error(sqlite3_errmsg(db));
+    }
+}
+
+// The floor: per move one exclusive rename and the same two durable commits (an intent row before
+// it, its done mark in a transaction after it), with statements compiled once.
+void RenameAndTwoCommits(benchmark::State& state) {
+    const SampleFolder folder;
+    const td::OperationPlan plan = folder.plan();
+    const std::string path = folder.database("floor.sqlite");
+    td::Store(path).beginBatch("moveToUnused", "{}", td::timestampFromSeconds(0)); // the schema and a batch
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK, db);
+    check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;",
+                       nullptr, nullptr, nullptr),
+          SQLITE_OK, db);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* update = nullptr;
+    check(sqlite3_prepare_v2(
+              db,
+              "INSERT INTO operations(batch_id, seq, source, destination, status, is_data, bytes, "
+              "reverts, updated_at) VALUES ((SELECT id FROM batches), ?, ?, ?, 'intent', 0, NULL, "
+              "NULL, ?)",
+              -1, &insert, nullptr),
+          SQLITE_OK, db);
+    check(sqlite3_prepare_v2(db,
+                             "UPDATE operations SET status = 'done', final_destination = ?, updated_at = ? "
+                             "WHERE id = ?",
+                             -1, &update, nullptr),
+          SQLITE_OK, db);
+    for (const auto& move : plan.moves) {
+        fs::create_directories(move.destination.parent().path());
+    }
+    std::int64_t seq = 0;
+    for (auto _ : state) {
+        for (const auto& move : plan.moves) {
+            const std::string& source = move.source.path();
+            const std::string& destination = move.destination.path();
+            sqlite3_bind_int64(insert, 1, ++seq);
+            sqlite3_bind_text(insert, 2, source.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 3, destination.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_double(insert, 4, 1.0);
+            check(sqlite3_step(insert), SQLITE_DONE, db);
+            sqlite3_reset(insert);
+            const auto id = sqlite3_last_insert_rowid(db);
+            if (td::renameExclusive(source, destination)) {
+                state.SkipWithError("a rename failed");
+                break;
+            }
+            check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK, db);
+            sqlite3_bind_text(update, 1, destination.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_double(update, 2, 2.0);
+            sqlite3_bind_int64(update, 3, id);
+            check(sqlite3_step(update), SQLITE_DONE, db);
+            sqlite3_reset(update);
+            check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK, db);
+        }
+        state.PauseTiming();
+        for (const auto& move : plan.moves) {
+            (void)td::renameExclusive(move.destination.path(), move.source.path());
+        }
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(insert);
+    sqlite3_finalize(update);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(movesPerPlan));
+}
+
+} // namespace
+
+BENCHMARK(JournalledMoves)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+BENCHMARK(RenameAndTwoCommits)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+
+BENCHMARK_MAIN();
