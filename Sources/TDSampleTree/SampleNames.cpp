@@ -138,12 +138,13 @@ SampleVendor SampleNames::vendor() {
 SampleProductName SampleNames::product() {
     for (unsigned attempt = 0;; ++attempt) {
         const Noun& noun = nouns[random_.below(nouns.size())];
-        std::string name = random_.pick(adjectives) + " " + noun.word;
+        std::string name = random_.pick(adjectives);
+        name.append(" ").append(noun.word);
         if (attempt > 8 || random_.percent(15)) {
-            name += " " + random_.pick(productSuffixes);
+            name.append(" ").append(random_.pick(productSuffixes));
         }
         if (attempt > 40) {
-            name += " " + std::to_string(random_.between(5, 99));
+            name.append(" ").append(std::to_string(random_.between(5, 99)));
         }
         if (productKeys_.insert(ProductNamer::nameKey(name)).second) {
             return SampleProductName{std::move(name), noun.kind};

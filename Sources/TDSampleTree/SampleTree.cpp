@@ -641,33 +641,38 @@ private:
             SampleBundleShape::appleDouble,     SampleBundleShape::missingExecutable,
             SampleBundleShape::noInfoPlist,     SampleBundleShape::truncatedInfoPlist,
             SampleBundleShape::noExecutableKey, SampleBundleShape::plainFile};
-        for (std::size_t count = 0; count < targets_.strays; ++count) {
-            const SampleBundleShape shape = shapes[count % shapes.size()];
-            if (shape == SampleBundleShape::appleDouble) {
-                const std::size_t beside = findActiveBundle();
-                if (beside == none) {
-                    continue;
-                }
-                PlannedBundle stray = planned_[beside];
-                stray.bundle.url =
-                    stray.bundle.url.parent().appending("._" + stray.bundle.url.lastPathComponent());
-                stray.bundle.shape = shape;
-                stray.product = none;
-                strays_.push_back(addBundle(std::move(stray)));
-                continue;
+        for (std::size_t attempt = 0; strays_.size() < targets_.strays && attempt < 4 * targets_.strays + 20;
+             ++attempt) {
+            if (auto stray = makeStray(shapes[strays_.size() % shapes.size()])) {
+                strays_.push_back(addBundle(std::move(*stray)));
             }
-            const std::size_t vendor = pickVendor();
-            ProductPlan product{names_.product(), vendor, vendors_[vendor].scope,
-                                Version{1, 0, 0}, {},     false};
-            const auto format = allCases<PluginFormat>()[random_.below(5)];
-            const std::size_t root = rootIndex(format, product.scope);
-            const FileURL url =
-                folderFor(root, vendors_[vendor])
-                    .appending(product.name.name + "." + std::string(bundleExtension(format)));
-            PlannedBundle stray{makeBundle(product, format, url, false), root, none};
-            stray.bundle.shape = shape;
-            strays_.push_back(addBundle(std::move(stray)));
         }
+    }
+
+    /// An entry named like a bundle that is none; none when its place is taken.
+    std::optional<PlannedBundle> makeStray(SampleBundleShape shape) {
+        if (shape == SampleBundleShape::appleDouble) {
+            const std::size_t beside = findActiveBundle();
+            if (beside == none) {
+                return std::nullopt;
+            }
+            PlannedBundle stray = planned_[beside];
+            stray.bundle.url =
+                stray.bundle.url.parent().appending("._" + stray.bundle.url.lastPathComponent());
+            stray.bundle.shape = shape;
+            stray.product = none;
+            return taken_.contains(stray.bundle.url.path()) ? std::nullopt : std::optional(std::move(stray));
+        }
+        const std::size_t vendor = pickVendor();
+        const ProductPlan product{names_.product(), vendor, vendors_[vendor].scope,
+                                  Version{1, 0, 0}, {},     false};
+        const auto format = allCases<PluginFormat>()[random_.below(5)];
+        const std::size_t root = rootIndex(format, product.scope);
+        const FileURL url = folderFor(root, vendors_[vendor])
+                                .appending(product.name.name + "." + std::string(bundleExtension(format)));
+        PlannedBundle stray{makeBundle(product, format, url, false), root, none};
+        stray.bundle.shape = shape;
+        return stray;
     }
 
     std::size_t findActiveBundle() {
@@ -803,25 +808,28 @@ private:
         return DataItem{data.url, PluginFormat::vst3, RootScope::system, data.isDirectory(), data.state};
     }
 
-    bool isUnowned(const PlannedData& data) const {
-        return DataOwnership::owners(itemOf(data), recordsIn(data.url.parent())).empty();
+    /// The ownership index of one folder's bundles; built once, after the last bundle is placed.
+    const DataOwnership::Index& ownershipIn(const FileURL& folder) {
+        auto found = ownership_.find(folder.path());
+        if (found == ownership_.end()) {
+            found = ownership_.emplace(folder.path(), DataOwnership::Index(recordsIn(folder))).first;
+        }
+        return found->second;
+    }
+
+    bool isUnowned(const PlannedData& data) {
+        return ownershipIn(data.url.parent()).owners(itemOf(data)).empty();
     }
 
     /// Every data folder and Acustica file of the plug-in folders is owned unless it was planted
     /// as an orphan; a tree that breaks this would not say what it holds.
-    void checkOwnership() const {
-        std::unordered_map<std::string, std::vector<BundleRecord>> byFolder;
+    void checkOwnership() {
         for (const auto& data : data_) {
             const bool candidate = data.isDirectory() || isAcusticaName(data.url.lastPathComponent());
             if (data.state != BundleState::active || !candidate) {
                 continue;
             }
-            const std::string folder = data.url.parent().path();
-            if (!byFolder.contains(folder)) {
-                byFolder.emplace(folder, recordsIn(data.url.parent()));
-            }
-            const bool unowned = DataOwnership::owners(itemOf(data), byFolder.at(folder)).empty();
-            if (unowned != data.orphan) {
+            if (isUnowned(data) != data.orphan) {
                 throw std::logic_error("sample tree: unplanned ownership of " + data.url.path());
             }
         }
@@ -882,6 +890,7 @@ private:
     std::unordered_set<std::string> taken_;
     std::unordered_set<std::string> vendorFolders_;
     std::unordered_map<std::string, std::vector<std::size_t>> bundlesInFolder_;
+    std::unordered_map<std::string, DataOwnership::Index> ownership_;
 
     std::vector<std::vector<std::size_t>> installedTwice_;
     std::vector<std::vector<std::size_t>> samePluginID_;
