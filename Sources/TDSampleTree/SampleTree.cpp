@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -120,6 +121,17 @@ struct LinkTarget {
     FileURL url;
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<SampleBundle> bundles;
+};
+
+/// The bundles of one folder and the ownership index over them, which refers to them.
+struct FolderOwnership {
+    explicit FolderOwnership(std::vector<BundleRecord> bundles)
+        : records(std::move(bundles)), index(records) {}
+    FolderOwnership(const FolderOwnership&) = delete;
+    FolderOwnership& operator=(const FolderOwnership&) = delete;
+
+    std::vector<BundleRecord> records;
+    DataOwnership::Index index;
 };
 
 std::string slugOf(std::string_view name) {
@@ -810,11 +822,11 @@ private:
 
     /// The ownership index of one folder's bundles; built once, after the last bundle is placed.
     const DataOwnership::Index& ownershipIn(const FileURL& folder) {
-        auto found = ownership_.find(folder.path());
-        if (found == ownership_.end()) {
-            found = ownership_.emplace(folder.path(), DataOwnership::Index(recordsIn(folder))).first;
+        auto& ownership = ownership_[folder.path()];
+        if (!ownership) {
+            ownership = std::make_unique<FolderOwnership>(recordsIn(folder));
         }
-        return found->second;
+        return ownership->index;
     }
 
     bool isUnowned(const PlannedData& data) {
@@ -890,7 +902,7 @@ private:
     std::unordered_set<std::string> taken_;
     std::unordered_set<std::string> vendorFolders_;
     std::unordered_map<std::string, std::vector<std::size_t>> bundlesInFolder_;
-    std::unordered_map<std::string, DataOwnership::Index> ownership_;
+    std::unordered_map<std::string, std::unique_ptr<FolderOwnership>> ownership_;
 
     std::vector<std::vector<std::size_t>> installedTwice_;
     std::vector<std::vector<std::size_t>> samePluginID_;
