@@ -1,6 +1,7 @@
 #include "TDCore/BundleReader.hpp"
 
 #include "TDCore/MachOHeader.hpp"
+#include "TDCore/PluginRoot.hpp"
 #include "TDPlatform/FileSystem.hpp"
 #include "TDPlatform/PropertyList.hpp"
 #include "TDPlatform/UnicodeText.hpp"
@@ -170,7 +171,12 @@ BundleRecord read(const FileURL& url, PluginFormat format, RootScope scope, std:
     const PlistValue& dictionary = infoPlist ? *infoPlist : noDictionary;
 
     if (const std::string* executable = nonEmptyText(dictionary, "CFBundleExecutable")) {
-        readExecutable(contents.appending("MacOS").appending(*executable).path(), record);
+        // The name comes from the bundle: ".." pieces must not lead the read out of its MacOS folder.
+        const FileURL folder = contents.appending("MacOS");
+        const FileURL path = folder.appending(*executable);
+        if (PluginRoot::relativeComponents(path, folder)) {
+            readExecutable(path.path(), record);
+        }
     }
     readAudioComponents(dictionary, record);
     record.bundleID = optionalText(nonEmptyText(dictionary, "CFBundleIdentifier"));

@@ -81,6 +81,12 @@ TEST_F(BundleReaderTest, MissingPartsLeaveTheirFieldsEmpty) {
     folder.writeFile("folder-executable.vst3/Contents/Info.plist", plist);
     folder.writeFile("linked.vst3/Contents/Info.plist", plist);
     folder.writeFile("dangling.vst3/Contents/Info.plist", plist);
+    const auto namedExecutable = [](const char* name) {
+        return propertyList::toXML(PlistValue(infoDictionary(name, "com.korvane.velvetcomp", "1.0")));
+    };
+    folder.writeFile("escaping.vst3/Contents/Info.plist", namedExecutable("../../../target"));
+    folder.writeFile("nested.vst3/Contents/Info.plist", namedExecutable("Sub/../Sub/Velvet Comp"));
+    folder.writeFile("nested.vst3/Contents/MacOS/Sub/Velvet Comp", thinMachO(cpuARM64));
 
     const struct {
         const char* name;
@@ -116,6 +122,8 @@ TEST_F(BundleReaderTest, MissingPartsLeaveTheirFieldsEmpty) {
          {}},
         {"executable through a link", folder / "linked.vst3", true, true, {Arch::x86_64}},
         {"executable is a dangling link", folder / "dangling.vst3", true, false, {}},
+        {"executable named outside its folder", folder / "escaping.vst3", true, false, {}},
+        {"executable in a subfolder", folder / "nested.vst3", true, true, {Arch::arm64}},
     };
     for (const auto& c : cases) {
         const BundleRecord record = read(c.url);
@@ -128,7 +136,8 @@ TEST_F(BundleReaderTest, MissingPartsLeaveTheirFieldsEmpty) {
             EXPECT_FALSE(record.rawVersion.has_value()) << c.name;
             EXPECT_TRUE(record.auComponents.empty()) << c.name;
         } else if (std::string(c.name) != "no CFBundleExecutable" &&
-                   std::string(c.name) != "empty CFBundleExecutable") {
+                   std::string(c.name) != "empty CFBundleExecutable" &&
+                   !c.url.path().ends_with("escaping.vst3") && !c.url.path().ends_with("nested.vst3")) {
             EXPECT_EQ(record.bundleID, "com.korvane.velvetcomp") << c.name;
             EXPECT_EQ(record.auComponents.size(), 1U) << c.name;
         }
