@@ -20,6 +20,9 @@ public:
     explicit Index(const std::vector<BundleRecord>& records);
     /// Over every bundle of a scan: plug-ins, then legacy-disabled, then unused bundles.
     explicit Index(const ScanResult& scan);
+    // The index keeps pointers into its input: a temporary would leave them dangling.
+    explicit Index(std::vector<BundleRecord>&&) = delete;
+    explicit Index(ScanResult&&) = delete;
 
     /// The owning records, sorted by path.
     std::vector<BundleRecord> owners(const DataItem& item) const;
