@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <fmt/format.h>
 #include <string_view>
 #include <vector>
 
@@ -138,8 +139,7 @@ SampleVendor SampleNames::vendor() {
 SampleProductName SampleNames::product() {
     for (unsigned attempt = 0;; ++attempt) {
         const Noun& noun = nouns[random_.below(nouns.size())];
-        std::string name = random_.pick(adjectives);
-        name.append(" ").append(noun.word);
+        std::string name = fmt::format("{} {}", random_.pick(adjectives), noun.word);
         if (attempt > 8 || random_.percent(15)) {
             name.append(" ").append(random_.pick(productSuffixes));
         }
