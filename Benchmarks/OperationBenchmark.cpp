@@ -167,8 +167,75 @@ void RenameAndTwoCommits(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(movesPerPlan));
 }
 
+// The floor with the local mover (policy check, lstat, folder test, exclusive rename) in place of
+// the bare rename: what is left above it is the runner's and the store's own cost.
+void MoverAndTwoCommits(benchmark::State& state) {
+    const SampleFolder folder;
+    const td::OperationPlan plan = folder.plan();
+    const td::LocalFileMover mover(td::PathPolicy{folder.roots(), folder.trash(), false});
+    const std::string path = folder.database("floor.sqlite");
+    td::Store(path).beginBatch("moveToUnused", "{}", td::timestampFromSeconds(0)); // the schema and a batch
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK, db);
+    check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;",
+                       nullptr, nullptr, nullptr),
+          SQLITE_OK, db);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* update = nullptr;
+    check(sqlite3_prepare_v2(
+              db,
+              "INSERT INTO operations(batch_id, seq, source, destination, status, is_data, bytes, "
+              "reverts, updated_at) VALUES ((SELECT id FROM batches), ?, ?, ?, 'intent', 0, NULL, "
+              "NULL, ?)",
+              -1, &insert, nullptr),
+          SQLITE_OK, db);
+    check(sqlite3_prepare_v2(db,
+                             "UPDATE operations SET status = 'done', final_destination = ?, updated_at = ? "
+                             "WHERE id = ?",
+                             -1, &update, nullptr),
+          SQLITE_OK, db);
+    for (const auto& move : plan.moves) {
+        fs::create_directories(move.destination.parent().path());
+    }
+    std::int64_t seq = 0;
+    for (auto _ : state) {
+        for (const auto& move : plan.moves) {
+            const std::string& source = move.source.path();
+            const std::string& destination = move.destination.path();
+            sqlite3_bind_int64(insert, 1, ++seq);
+            sqlite3_bind_text(insert, 2, source.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 3, destination.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_double(insert, 4, 1.0);
+            check(sqlite3_step(insert), SQLITE_DONE, db);
+            sqlite3_reset(insert);
+            const auto id = sqlite3_last_insert_rowid(db);
+            if (mover.move(move.source, move.destination)) {
+                state.SkipWithError("a rename failed");
+                break;
+            }
+            check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK, db);
+            sqlite3_bind_text(update, 1, destination.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_double(update, 2, 2.0);
+            sqlite3_bind_int64(update, 3, id);
+            check(sqlite3_step(update), SQLITE_DONE, db);
+            sqlite3_reset(update);
+            check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK, db);
+        }
+        state.PauseTiming();
+        for (const auto& move : plan.moves) {
+            (void)td::renameExclusive(move.destination.path(), move.source.path());
+        }
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(insert);
+    sqlite3_finalize(update);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(movesPerPlan));
+}
+
 } // namespace
 
+BENCHMARK(MoverAndTwoCommits)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 BENCHMARK(JournalledMoves)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 BENCHMARK(RenameAndTwoCommits)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 
