@@ -102,11 +102,13 @@ void check(int result, int expected, sqlite3* db) {
     }
 }
 
-// The floor: per move one exclusive rename and the same two durable commits (an intent row before
-// it, its done mark in a transaction after it), with statements compiled once.
-void RenameAndTwoCommits(benchmark::State& state) {
+// Per move the same two durable commits as the journal (an intent row before the move, its done
+// mark in a transaction after it) with statements compiled once, around `makeMove(folder)`'s move.
+template <class MakeMove>
+void twoCommitsAround(benchmark::State& state, MakeMove makeMove) {
     const SampleFolder folder;
     const td::OperationPlan plan = folder.plan();
+    const auto moveOne = makeMove(folder);
     const std::string path = folder.database("floor.sqlite");
     td::Store(path).beginBatch("moveToUnused", "{}", td::timestampFromSeconds(0)); // the schema and a batch
     sqlite3* db = nullptr;
@@ -143,7 +145,7 @@ void RenameAndTwoCommits(benchmark::State& state) {
             check(sqlite3_step(insert), SQLITE_DONE, db);
             sqlite3_reset(insert);
             const auto id = sqlite3_last_insert_rowid(db);
-            if (td::renameExclusive(source, destination)) {
+            if (moveOne(move)) {
                 state.SkipWithError("a rename failed");
                 break;
             }
@@ -167,70 +169,24 @@ void RenameAndTwoCommits(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(movesPerPlan));
 }
 
+// The floor: one exclusive rename between the two commits.
+void RenameAndTwoCommits(benchmark::State& state) {
+    twoCommitsAround(state, [](const SampleFolder&) {
+        return [](const td::PlannedMove& move) {
+            return static_cast<bool>(td::renameExclusive(move.source.path(), move.destination.path()));
+        };
+    });
+}
+
 // The floor with the local mover (policy check, lstat, folder test, exclusive rename) in place of
 // the bare rename: what is left above it is the runner's and the store's own cost.
 void MoverAndTwoCommits(benchmark::State& state) {
-    const SampleFolder folder;
-    const td::OperationPlan plan = folder.plan();
-    const td::LocalFileMover mover(td::PathPolicy{folder.roots(), folder.trash(), false});
-    const std::string path = folder.database("floor.sqlite");
-    td::Store(path).beginBatch("moveToUnused", "{}", td::timestampFromSeconds(0)); // the schema and a batch
-    sqlite3* db = nullptr;
-    check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK, db);
-    check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;",
-                       nullptr, nullptr, nullptr),
-          SQLITE_OK, db);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_stmt* update = nullptr;
-    check(sqlite3_prepare_v2(
-              db,
-              "INSERT INTO operations(batch_id, seq, source, destination, status, is_data, bytes, "
-              "reverts, updated_at) VALUES ((SELECT id FROM batches), ?, ?, ?, 'intent', 0, NULL, "
-              "NULL, ?)",
-              -1, &insert, nullptr),
-          SQLITE_OK, db);
-    check(sqlite3_prepare_v2(db,
-                             "UPDATE operations SET status = 'done', final_destination = ?, updated_at = ? "
-                             "WHERE id = ?",
-                             -1, &update, nullptr),
-          SQLITE_OK, db);
-    for (const auto& move : plan.moves) {
-        fs::create_directories(move.destination.parent().path());
-    }
-    std::int64_t seq = 0;
-    for (auto _ : state) {
-        for (const auto& move : plan.moves) {
-            const std::string& source = move.source.path();
-            const std::string& destination = move.destination.path();
-            sqlite3_bind_int64(insert, 1, ++seq);
-            sqlite3_bind_text(insert, 2, source.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 3, destination.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_double(insert, 4, 1.0);
-            check(sqlite3_step(insert), SQLITE_DONE, db);
-            sqlite3_reset(insert);
-            const auto id = sqlite3_last_insert_rowid(db);
-            if (mover.move(move.source, move.destination)) {
-                state.SkipWithError("a rename failed");
-                break;
-            }
-            check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK, db);
-            sqlite3_bind_text(update, 1, destination.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_double(update, 2, 2.0);
-            sqlite3_bind_int64(update, 3, id);
-            check(sqlite3_step(update), SQLITE_DONE, db);
-            sqlite3_reset(update);
-            check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK, db);
-        }
-        state.PauseTiming();
-        for (const auto& move : plan.moves) {
-            (void)td::renameExclusive(move.destination.path(), move.source.path());
-        }
-        state.ResumeTiming();
-    }
-    sqlite3_finalize(insert);
-    sqlite3_finalize(update);
-    sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(movesPerPlan));
+    twoCommitsAround(state, [](const SampleFolder& folder) {
+        return [mover = std::make_shared<const td::LocalFileMover>(
+                    td::PathPolicy{folder.roots(), folder.trash(), false})](const td::PlannedMove& move) {
+            return mover->move(move.source, move.destination).has_value();
+        };
+    });
 }
 
 } // namespace
