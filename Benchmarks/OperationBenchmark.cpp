@@ -3,6 +3,7 @@
 // of a minimal loop that makes the same renames with two durable commits each over SQLite's C API
 // on the same database schema and settings.
 
+#include "JournalFloor.hpp"
 #include "TDApp/FileSelection.hpp"
 #include "TDApp/OperationPlanner.hpp"
 #include "TDApp/OperationRunner.hpp"
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <memory>
 #include <random>
-#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -96,12 +96,6 @@ void JournalledMoves(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(movesPerPlan));
 }
 
-void check(int result, int expected, sqlite3* db) {
-    if (result != expected) {
-        throw std::runtime_error(sqlite3_errmsg(db));
-    }
-}
-
 // Per move the same two durable commits as the journal (an intent row before the move, its done
 // mark in a transaction after it) with statements compiled once, around `makeMove(folder)`'s move.
 template <class MakeMove>
@@ -109,53 +103,20 @@ void twoCommitsAround(benchmark::State& state, MakeMove makeMove) {
     const SampleFolder folder;
     const td::OperationPlan plan = folder.plan();
     const auto moveOne = makeMove(folder);
-    const std::string path = folder.database("floor.sqlite");
-    td::Store(path).beginBatch("moveToUnused", "{}", td::timestampFromSeconds(0)); // the schema and a batch
-    sqlite3* db = nullptr;
-    check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK, db);
-    check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;",
-                       nullptr, nullptr, nullptr),
-          SQLITE_OK, db);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_stmt* update = nullptr;
-    check(sqlite3_prepare_v2(
-              db,
-              "INSERT INTO operations(batch_id, seq, source, destination, status, is_data, bytes, "
-              "reverts, updated_at) VALUES ((SELECT id FROM batches), ?, ?, ?, 'intent', 0, NULL, "
-              "NULL, ?)",
-              -1, &insert, nullptr),
-          SQLITE_OK, db);
-    check(sqlite3_prepare_v2(db,
-                             "UPDATE operations SET status = 'done', final_destination = ?, updated_at = ? "
-                             "WHERE id = ?",
-                             -1, &update, nullptr),
-          SQLITE_OK, db);
+    td::bench::JournalFloor floor(folder.database("floor.sqlite"));
     for (const auto& move : plan.moves) {
         fs::create_directories(move.destination.parent().path());
     }
     std::int64_t seq = 0;
     for (auto _ : state) {
         for (const auto& move : plan.moves) {
-            const std::string& source = move.source.path();
             const std::string& destination = move.destination.path();
-            sqlite3_bind_int64(insert, 1, ++seq);
-            sqlite3_bind_text(insert, 2, source.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 3, destination.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_double(insert, 4, 1.0);
-            check(sqlite3_step(insert), SQLITE_DONE, db);
-            sqlite3_reset(insert);
-            const auto id = sqlite3_last_insert_rowid(db);
+            const auto id = floor.intent(++seq, move.source.path(), destination, std::nullopt);
             if (moveOne(move)) {
                 state.SkipWithError("a rename failed");
                 break;
             }
-            check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK, db);
-            sqlite3_bind_text(update, 1, destination.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_double(update, 2, 2.0);
-            sqlite3_bind_int64(update, 3, id);
-            check(sqlite3_step(update), SQLITE_DONE, db);
-            sqlite3_reset(update);
-            check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK, db);
+            floor.done(id, destination);
         }
         state.PauseTiming();
         for (const auto& move : plan.moves) {
@@ -163,9 +124,6 @@ void twoCommitsAround(benchmark::State& state, MakeMove makeMove) {
         }
         state.ResumeTiming();
     }
-    sqlite3_finalize(insert);
-    sqlite3_finalize(update);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(movesPerPlan));
 }
 
