@@ -3,8 +3,8 @@
 // many products, most with a few), formats, vendor subfolders, states, data files and issues.
 // The time per record should stay flat as the scan grows.
 
-#include "TDCore/Inventory.hpp"
-#include "TDCore/ProductNamer.hpp"
+#include "TDCore/Catalog/Inventory.hpp"
+#include "TDCore/Catalog/ProductNamer.hpp"
 #include "TDSampleTree/SampleNames.hpp"
 #include "TDSampleTree/SampleRandom.hpp"
 

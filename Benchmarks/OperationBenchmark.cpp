@@ -4,11 +4,11 @@
 // on the same database schema and settings.
 
 #include "JournalFloor.hpp"
-#include "TDApp/FileSelection.hpp"
-#include "TDApp/OperationPlanner.hpp"
-#include "TDApp/OperationRunner.hpp"
-#include "TDCore/Inventory.hpp"
-#include "TDCore/LocalFileMover.hpp"
+#include "TDApp/Operations/FileSelection.hpp"
+#include "TDApp/Operations/OperationPlanner.hpp"
+#include "TDApp/Operations/OperationRunner.hpp"
+#include "TDCore/Catalog/Inventory.hpp"
+#include "TDCore/Moving/LocalFileMover.hpp"
 #include "TDPlatform/Rename.hpp"
 #include "TDSampleTree/SampleTree.hpp"
 #include "TDStore/Store.hpp"

@@ -2,7 +2,7 @@
 // Generated sample plug-in trees for the benchmarks: one per size, made on first use in a fresh
 // folder under the temporary folder and removed when the program ends.
 
-#include "TDCore/PluginRoot.hpp"
+#include "TDCore/Scanning/PluginRoot.hpp"
 #include "TDSampleTree/SampleTree.hpp"
 
 #include <cstdlib>

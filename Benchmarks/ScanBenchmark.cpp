@@ -4,9 +4,9 @@
 // time goes, and the scan's time per bundle at 500 and at 50,000 bundles. Warm cache throughout.
 
 #include "SampleTreeFixture.hpp"
-#include "TDCore/BundleReader.hpp"
-#include "TDCore/MachOHeader.hpp"
-#include "TDCore/PluginScanner.hpp"
+#include "TDCore/Scanning/BundleReader.hpp"
+#include "TDCore/Scanning/MachOHeader.hpp"
+#include "TDCore/Scanning/PluginScanner.hpp"
 #include "TDPlatform/FileSystem.hpp"
 #include "TDPlatform/PropertyList.hpp"
 

@@ -2,7 +2,7 @@
 // data items, as the library model measures them for its size cache). Warm cache.
 
 #include "SampleTreeFixture.hpp"
-#include "TDCore/BundleSizer.hpp"
+#include "TDCore/Scanning/BundleSizer.hpp"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

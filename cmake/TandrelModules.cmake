@@ -1,6 +1,6 @@
 # Helpers that declare the module libraries, their executables, one test executable per module
-# and the benchmarks. Sources are picked up by folder, so adding a file needs no edit here; a
-# module whose folder holds no sources yet is skipped.
+# and the benchmarks. Sources are picked up by folder and its subfolders, so adding a file needs no
+# edit here; a module whose folder holds no sources yet is skipped.
 
 set(TD_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wconversion -Wimplicit-fallthrough)
@@ -12,20 +12,25 @@ endfunction()
 # td_module(NAME DEPENDS dep...): a static library from Sources/NAME/*.cpp.
 function(td_module name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
   if(NOT sources)
     return()
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/Sources")
-  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  foreach(dependency ${ARG_DEPENDS})
+    # A module that has no sources yet is no dependency yet.
+    if(TARGET ${dependency} OR NOT dependency MATCHES "^TD")
+      target_link_libraries(${name} PUBLIC ${dependency})
+    endif()
+  endforeach()
   td_warnings(${name})
 endfunction()
 
 # td_executable(NAME FOLDER folder DEPENDS dep...): a program from Sources/folder/*.cpp.
 function(td_executable name)
   cmake_parse_arguments(ARG "" "FOLDER" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
   if(NOT sources)
     return()
   endif()
@@ -39,7 +44,7 @@ endfunction()
 # td_tests(NAME DEPENDS dep...): a GoogleTest executable from Tests/NAME/*.cpp, registered with CTest.
 function(td_tests name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
   if(NOT sources)
     return()
   endif()

@@ -3,7 +3,7 @@
 // on every exchange, the retry rules, and the mapping of connection errors. It is a
 // `FileMoving`, so the operation runner can hand it the moves that the system refused.
 
-#include "TDCore/FileMoving.hpp"
+#include "TDCore/Moving/FileMoving.hpp"
 #include "TDHelperKit/HelperClientError.hpp"
 #include "TDHelperKit/HelperXPC.hpp"
 #include "TDPlatform/PeerRequirement.hpp"

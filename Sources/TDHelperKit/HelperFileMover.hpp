@@ -6,8 +6,8 @@
 // must create in the caller's home is handed over too (the Trash) or the move is refused; moving
 // from the Trash into a system plug-in folder is only for callers who administer the machine.
 
-#include "TDCore/FileMoving.hpp"
-#include "TDCore/PathPolicy.hpp"
+#include "TDCore/Moving/FileMoving.hpp"
+#include "TDCore/Moving/PathPolicy.hpp"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "TDHelperKit/HelperRequestHandler.hpp"
 
-#include "TDCore/PluginRoot.hpp"
+#include "TDCore/Scanning/PluginRoot.hpp"
 #include "TDHelperKit/HelperSelfTest.hpp"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The daemon's logic behind one client connection: who is calling, which folders that caller
 // may have root touch, the move, and the self test. Knows nothing of the connection itself.
 
-#include "TDCore/MoveFailure.hpp"
+#include "TDCore/Moving/MoveFailure.hpp"
 #include "TDHelperKit/HelperFileMover.hpp"
 #include "TDPlatform/FileURL.hpp"
 #include "TDPlatform/Log.hpp"

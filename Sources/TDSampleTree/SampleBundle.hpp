@@ -2,8 +2,8 @@
 // One bundle of the sample plug-in tree as it will be laid out: its property list, executable
 // header, module information and the ways in which it may be broken on purpose.
 
-#include "TDCore/BundleRecord.hpp"
-#include "TDCore/PluginFormat.hpp"
+#include "TDCore/Records/BundleRecord.hpp"
+#include "TDCore/Records/PluginFormat.hpp"
 #include "TDPlatform/FileURL.hpp"
 
 #include <cstdint>

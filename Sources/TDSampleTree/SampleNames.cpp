@@ -1,7 +1,7 @@
 #include "TDSampleTree/SampleNames.hpp"
 
-#include "TDCore/ProductNamer.hpp"
-#include "TDCore/VendorTable.hpp"
+#include "TDCore/Catalog/ProductNamer.hpp"
+#include "TDCore/Catalog/VendorTable.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "TDSampleTree/SampleTree.hpp"
 
-#include "TDCore/DataOwnership.hpp"
-#include "TDCore/PluginRoot.hpp"
+#include "TDCore/Catalog/DataOwnership.hpp"
+#include "TDCore/Scanning/PluginRoot.hpp"
 #include "TDPlatform/FileSystem.hpp"
 #include "TDSampleTree/SampleBundle.hpp"
 #include "TDSampleTree/SampleNames.hpp"

@@ -1,6 +1,6 @@
 #include "TDSampleTree/SampleTreeManifest.hpp"
 
-#include "TDCore/RawValue.hpp"
+#include "TDCore/Records/RawValue.hpp"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // What the sample tree generator planted, so that tests can check that a scan and the issue
 // finder report exactly that: the entries each list of a scan must hold, and the planted issues.
 
-#include "TDCore/PluginFormat.hpp"
+#include "TDCore/Records/PluginFormat.hpp"
 #include "TDPlatform/FileURL.hpp"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 // Where one journalled move stands: recorded before the move, done, or failed.
 
-#include "TDCore/RawValue.hpp"
+#include "TDCore/Records/RawValue.hpp"
 
 namespace td {
 

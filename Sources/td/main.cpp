@@ -1,10 +1,10 @@
 // td: the read-only inventory tool. Scans the current user's plug-in folders (or those of the
 // sandbox folder named by TD_SANDBOX, which holds "home" and "system") and prints a report.
 
-#include "TDCore/CommandLineTool.hpp"
-#include "TDCore/Inventory.hpp"
-#include "TDCore/PluginRoot.hpp"
-#include "TDCore/PluginScanner.hpp"
+#include "TDCore/Catalog/Inventory.hpp"
+#include "TDCore/Reports/CommandLineTool.hpp"
+#include "TDCore/Scanning/PluginRoot.hpp"
+#include "TDCore/Scanning/PluginScanner.hpp"
 #include "TDPlatform/UserAccount.hpp"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "BundleFixtures.hpp"
-#include "TDCore/BundleReader.hpp"
-#include "TDCore/MachOHeader.hpp"
+#include "TDCore/Scanning/BundleReader.hpp"
+#include "TDCore/Scanning/MachOHeader.hpp"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Support/TemporaryFolder.hpp"
-#include "TDCore/BundleSizer.hpp"
+#include "TDCore/Scanning/BundleSizer.hpp"
 #include "Unprivileged.hpp"
 
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 #include "RecordFixtures.hpp"
-#include "TDCore/Catalog.hpp"
+#include "TDCore/Catalog/Catalog.hpp"
 
 #include <algorithm>
 #include <gmock/gmock.h>

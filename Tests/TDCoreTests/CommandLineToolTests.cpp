@@ -1,8 +1,8 @@
 #include "RecordFixtures.hpp"
-#include "TDCore/CommandLineTool.hpp"
-#include "TDCore/InventoryExport.hpp"
-#include "TDCore/NewMacChecklist.hpp"
-#include "TDCore/Report.hpp"
+#include "TDCore/Reports/CommandLineTool.hpp"
+#include "TDCore/Reports/InventoryExport.hpp"
+#include "TDCore/Reports/NewMacChecklist.hpp"
+#include "TDCore/Reports/Report.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "RecordFixtures.hpp"
-#include "TDCore/DataOwnership.hpp"
+#include "TDCore/Catalog/DataOwnership.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

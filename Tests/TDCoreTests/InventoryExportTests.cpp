@@ -1,5 +1,5 @@
 #include "RecordFixtures.hpp"
-#include "TDCore/InventoryExport.hpp"
+#include "TDCore/Reports/InventoryExport.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
 #include "BundleFixtures.hpp"
 #include "RecordFixtures.hpp"
-#include "TDCore/Inventory.hpp"
+#include "TDCore/Catalog/Inventory.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "RecordFixtures.hpp"
-#include "TDCore/Catalog.hpp"
-#include "TDCore/IssueFinder.hpp"
+#include "TDCore/Catalog/Catalog.hpp"
+#include "TDCore/Issues/IssueFinder.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

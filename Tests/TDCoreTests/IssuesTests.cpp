@@ -1,5 +1,5 @@
-#include "TDCore/PluginIssue.hpp"
-#include "TDCore/RawValueJSON.hpp"
+#include "TDCore/Issues/PluginIssue.hpp"
+#include "TDCore/Records/RawValueJSON.hpp"
 
 #include <algorithm>
 #include <functional>

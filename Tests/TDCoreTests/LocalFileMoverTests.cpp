@@ -1,5 +1,5 @@
 #include "Support/TemporaryFolder.hpp"
-#include "TDCore/LocalFileMover.hpp"
+#include "TDCore/Moving/LocalFileMover.hpp"
 #include "TDPlatform/RealPath.hpp"
 
 #include <array>

@@ -1,5 +1,5 @@
 #include "BundleFixtures.hpp"
-#include "TDCore/MachOHeader.hpp"
+#include "TDCore/Scanning/MachOHeader.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "TDCore/MoveFailure.hpp"
+#include "TDCore/Moving/MoveFailure.hpp"
 
 #include <cerrno>
 #include <cstring>

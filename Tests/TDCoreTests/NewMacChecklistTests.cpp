@@ -1,6 +1,6 @@
 #include "RecordFixtures.hpp"
-#include "TDCore/Catalog.hpp"
-#include "TDCore/NewMacChecklist.hpp"
+#include "TDCore/Catalog/Catalog.hpp"
+#include "TDCore/Reports/NewMacChecklist.hpp"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Support/TemporaryFolder.hpp"
-#include "TDCore/PathPolicy.hpp"
+#include "TDCore/Moving/PathPolicy.hpp"
 #include "TDPlatform/RealPath.hpp"
 
 #include <gtest/gtest.h>

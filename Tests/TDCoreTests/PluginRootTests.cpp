@@ -1,5 +1,5 @@
-#include "TDCore/LegacyDisabled.hpp"
-#include "TDCore/PluginRoot.hpp"
+#include "TDCore/Records/LegacyDisabled.hpp"
+#include "TDCore/Scanning/PluginRoot.hpp"
 
 #include <gtest/gtest.h>
 #include <optional>

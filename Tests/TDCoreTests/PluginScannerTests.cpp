@@ -1,5 +1,5 @@
 #include "BundleFixtures.hpp"
-#include "TDCore/PluginScanner.hpp"
+#include "TDCore/Scanning/PluginScanner.hpp"
 #include "Unprivileged.hpp"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
 #include "RecordFixtures.hpp"
-#include "TDCore/Product.hpp"
+#include "TDCore/Catalog/Product.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

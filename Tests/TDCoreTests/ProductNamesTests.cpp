@@ -1,4 +1,4 @@
-#include "TDCore/ProductNamer.hpp"
+#include "TDCore/Catalog/ProductNamer.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -3,9 +3,9 @@
 // record's format and stem come from its file name, its scope from its path (under /Users it
 // is the user's); it is a usable arm64 plug-in unless a setter says otherwise.
 
-#include "TDCore/BundleRecord.hpp"
-#include "TDCore/DataItem.hpp"
-#include "TDCore/RawValue.hpp"
+#include "TDCore/Records/BundleRecord.hpp"
+#include "TDCore/Records/DataItem.hpp"
+#include "TDCore/Records/RawValue.hpp"
 
 #include <string>
 #include <string_view>

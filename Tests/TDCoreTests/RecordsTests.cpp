@@ -1,8 +1,8 @@
-#include "TDCore/BundleRecord.hpp"
-#include "TDCore/DataItem.hpp"
-#include "TDCore/PluginFormat.hpp"
-#include "TDCore/RawValueJSON.hpp"
-#include "TDCore/ScanResult.hpp"
+#include "TDCore/Records/BundleRecord.hpp"
+#include "TDCore/Records/DataItem.hpp"
+#include "TDCore/Records/PluginFormat.hpp"
+#include "TDCore/Records/RawValueJSON.hpp"
+#include "TDCore/Scanning/ScanResult.hpp"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -3,7 +3,7 @@
 // identifier give it, and the same tree gives the same catalog and issue identifiers again.
 
 #include "Support/TemporaryFolder.hpp"
-#include "TDCore/Inventory.hpp"
+#include "TDCore/Catalog/Inventory.hpp"
 #include "TDSampleTree/SampleTree.hpp"
 
 #include <algorithm>

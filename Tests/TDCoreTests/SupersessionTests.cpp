@@ -1,5 +1,5 @@
 #include "RecordFixtures.hpp"
-#include "TDCore/Supersession.hpp"
+#include "TDCore/Catalog/Supersession.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "TDCore/UniqueName.hpp"
+#include "TDCore/Moving/UniqueName.hpp"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,4 +1,4 @@
-#include "TDCore/VendorDirectory.hpp"
+#include "TDCore/Catalog/VendorDirectory.hpp"
 
 #include <gtest/gtest.h>
 

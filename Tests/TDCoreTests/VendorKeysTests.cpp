@@ -1,5 +1,5 @@
-#include "TDCore/VendorResolver.hpp"
-#include "TDCore/VendorTable.hpp"
+#include "TDCore/Catalog/VendorResolver.hpp"
+#include "TDCore/Catalog/VendorTable.hpp"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "TDCore/Version.hpp"
+#include "TDCore/Records/Version.hpp"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "Support/TemporaryFolder.hpp"
-#include "TDCore/Catalog.hpp"
-#include "TDCore/IssueFinder.hpp"
-#include "TDCore/PluginScanner.hpp"
+#include "TDCore/Catalog/Catalog.hpp"
+#include "TDCore/Issues/IssueFinder.hpp"
+#include "TDCore/Scanning/PluginScanner.hpp"
 #include "TDSampleTree/SampleTree.hpp"
 
 #include <filesystem>

@@ -2,8 +2,8 @@
 // property list hold every character that the exports must escape.
 
 #include "Support/TemporaryFolder.hpp"
-#include "TDCore/Inventory.hpp"
-#include "TDCore/InventoryExport.hpp"
+#include "TDCore/Catalog/Inventory.hpp"
+#include "TDCore/Reports/InventoryExport.hpp"
 #include "TDCoreTests/BundleFixtures.hpp"
 #include "TDPlatform/Process.hpp"
 #include "TDSampleTree/SampleTree.hpp"

@@ -1,0 +1,75 @@
+#include "TDCore/Moving/MoveFailure.hpp"
+
+#include "TDPlatform/ErrorText.hpp"
+
+#include <cerrno>
+#include <nlohmann/json.hpp>
+
+namespace td {
+
+MoveFailure MoveFailure::fromErrorNumber(int errorNumber) {
+    switch (errorNumber) {
+    case EPERM:
+    case EACCES:
+        return notPermitted();
+    case ENOENT:
+        return sourceMissing();
+    case EEXIST:
+    case ENOTEMPTY:
+        return destinationExists();
+    case EXDEV:
+        return differentVolume();
+    default:
+        return other(errorText(errorNumber));
+    }
+}
+
+MoveFailure MoveFailure::fromCode(std::string_view code, const std::optional<std::string>& detail) {
+    const auto kind = fromRawValue<Case>(code);
+    if (kind && *kind != Case::other) {
+        return MoveFailure(*kind);
+    }
+    return other(detail ? *detail : std::string(code));
+}
+
+std::string_view MoveFailure::code() const noexcept {
+    return rawValue(case_);
+}
+
+std::optional<std::string> MoveFailure::detail() const {
+    if (case_ != Case::other) {
+        return std::nullopt;
+    }
+    return text_;
+}
+
+} // namespace td
+
+void nlohmann::adl_serializer<td::MoveFailure>::to_json(nlohmann::json& json,
+                                                        const td::MoveFailure& failure) {
+    nlohmann::json payload = nlohmann::json::object();
+    if (const auto text = failure.detail()) {
+        payload["_0"] = *text;
+    }
+    json = nlohmann::json::object();
+    json[std::string(failure.code())] = std::move(payload);
+}
+
+td::MoveFailure nlohmann::adl_serializer<td::MoveFailure>::from_json(const nlohmann::json& json) {
+    using td::MoveFailure;
+    if (!json.is_object() || json.size() != 1) {
+        throw json::other_error::create(501, "Invalid number of keys found, expected one.", &json);
+    }
+    const auto entry = json.begin();
+    const std::string& key = entry.key();
+    const nlohmann::json& payload = entry.value();
+    const auto kind = td::fromRawValue<MoveFailure::Case>(key);
+    if (!kind) {
+        throw json::other_error::create(501, "unknown move failure " + key, &json);
+    }
+    if (!payload.is_object()) {
+        throw json::type_error::create(302, "expected an object for " + key, &payload);
+    }
+    return *kind == MoveFailure::Case::other ? MoveFailure::other(payload.at("_0").get<std::string>())
+                                             : MoveFailure::fromCode(key, std::nullopt);
+}

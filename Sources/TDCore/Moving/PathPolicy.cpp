@@ -1,0 +1,173 @@
+#include "TDCore/Moving/PathPolicy.hpp"
+
+#include "TDPlatform/RealPath.hpp"
+#include "TDPlatform/UnicodeText.hpp"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace td {
+namespace {
+
+using Components = std::vector<std::string>;
+
+/// The part of the file system a path lies in: a root, its Unused folder, or the Trash.
+struct Zone {
+    enum class Kind { root, unused, trash };
+    Kind kind = Kind::trash;
+    std::size_t index = 0;
+};
+
+bool equalComponents(const Components& a, const Components& b, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!text::equal(a[i], b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The real path's components of a path that may not exist: the nearest existing ancestor
+/// resolved, the missing names appended unchanged.
+Components resolved(const FileURL& url) {
+    FileURL current = url.standardized();
+    std::deque<std::string> missing;
+    while (true) {
+        if (const auto real = realPath(current.path())) {
+            Components components = PluginRoot::lexicalComponents(FileURL(*real));
+            components.insert(components.end(), missing.begin(), missing.end());
+            return components;
+        }
+        if (current.path() == "/") {
+            Components components{"/"};
+            components.insert(components.end(), missing.begin(), missing.end());
+            return components;
+        }
+        missing.push_front(current.lastPathComponent());
+        current = current.parent();
+    }
+}
+
+bool hasDotComponents(const FileURL& url) {
+    const std::string_view path = url.path();
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto end = std::min(path.find('/', start), path.size());
+        const auto piece = path.substr(start, end - start);
+        if (piece == "." || piece == "..") {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+/// Whether `longer` is `shorter` with ".disabled" (in any case) added.
+bool addsDisabledSuffix(const std::string& longer, const std::string& shorter) {
+    const auto longerCharacters = text::characters(longer);
+    const auto shorterCount = text::characters(shorter).size();
+    if (longerCharacters.size() != shorterCount + 9 || !text::lowercased(longer).ends_with(".disabled")) {
+        return false;
+    }
+    std::string prefix;
+    for (std::size_t i = 0; i < shorterCount; ++i) {
+        prefix.append(longerCharacters[i]);
+    }
+    return text::equal(prefix, shorter);
+}
+
+/// A rename in one folder that adds or removes ".disabled".
+bool isDisabledToggle(const FileURL& a, const FileURL& b) {
+    const Components first = PluginRoot::lexicalComponents(a);
+    const Components second = PluginRoot::lexicalComponents(b);
+    if (first.size() != second.size() || !equalComponents(first, second, first.size() - 1)) {
+        return false;
+    }
+    return addsDisabledSuffix(first.back(), second.back()) || addsDisabledSuffix(second.back(), first.back());
+}
+
+bool directionAllowed(const Zone& source, const Zone& destination, bool toggle) {
+    using Kind = Zone::Kind;
+    const bool sameRoot = source.index == destination.index;
+    switch (source.kind) {
+    case Kind::root:
+        return destination.kind == Kind::trash || (destination.kind == Kind::unused && sameRoot) ||
+               (destination.kind == Kind::root && sameRoot && toggle);
+    case Kind::unused:
+        return destination.kind == Kind::trash || (destination.kind == Kind::root && sameRoot) ||
+               (destination.kind == Kind::unused && sameRoot && toggle);
+    case Kind::trash:
+        return destination.kind != Kind::trash || toggle;
+    }
+    return false;
+}
+
+class ZoneMap {
+public:
+    explicit ZoneMap(const PathPolicy& policy) : policy_(policy) {}
+
+    std::optional<Zone> zone(const FileURL& url) const {
+        for (std::size_t i = 0; i < policy_.roots.size(); ++i) {
+            if (policy_.roots[i].contains(url)) {
+                return Zone{Zone::Kind::root, i};
+            }
+            if (policy_.roots[i].containsInUnused(url)) {
+                return Zone{Zone::Kind::unused, i};
+            }
+        }
+        const Components components = PluginRoot::lexicalComponents(url);
+        const Components trash = PluginRoot::lexicalComponents(policy_.trash);
+        if (components.size() == trash.size() + 1 && equalComponents(components, trash, trash.size())) {
+            return Zone{Zone::Kind::trash, 0};
+        }
+        return std::nullopt;
+    }
+
+    FileURL zoneFolder(const Zone& zone) const {
+        switch (zone.kind) {
+        case Zone::Kind::root:
+            return policy_.roots[zone.index].url;
+        case Zone::Kind::unused:
+            return policy_.roots[zone.index].unusedURL();
+        case Zone::Kind::trash:
+            break;
+        }
+        return policy_.trash;
+    }
+
+    bool isInside(const FileURL& child, const FileURL& folder) const {
+        const Components childComponents = resolved(child);
+        const Components folderComponents =
+            policy_.refusesSymlinkedZones ? PluginRoot::lexicalComponents(folder) : resolved(folder);
+        return childComponents.size() >= folderComponents.size() &&
+               equalComponents(childComponents, folderComponents, folderComponents.size());
+    }
+
+private:
+    const PathPolicy& policy_;
+};
+
+} // namespace
+
+std::optional<MoveFailure> PathPolicy::validate(const FileURL& source, const FileURL& destination) const {
+    const auto refused = MoveFailure::outsideAllowedFolders();
+    if (hasDotComponents(source) || hasDotComponents(destination)) {
+        return refused;
+    }
+    const ZoneMap zones(*this);
+    const auto sourceZone = zones.zone(source);
+    const auto destinationZone = zones.zone(destination);
+    if (!sourceZone || !destinationZone ||
+        !directionAllowed(*sourceZone, *destinationZone, isDisabledToggle(source, destination))) {
+        return refused;
+    }
+    if (!zones.isInside(source.parent(), zones.zoneFolder(*sourceZone)) ||
+        !zones.isInside(destination.parent(), zones.zoneFolder(*destinationZone))) {
+        return refused;
+    }
+    return std::nullopt;
+}
+
+} // namespace td
