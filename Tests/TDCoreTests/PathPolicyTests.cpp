@@ -130,12 +130,41 @@ TEST_F(PathPolicyTest, AllowsOnlyTheFixedDirectionsBetweenZones) {
     }
 }
 
-TEST_F(PathPolicyTest, ComponentsCompareByCanonicalEquivalence) {
-    const std::string composed = "system/Library/Audio/Plug-Ins/VST3/Caf\u00e9/";
-    const std::string decomposed = "system/Library/Audio/Plug-Ins/VST3/Cafe\u0301/";
-    const auto policy = applicationPolicy();
-    EXPECT_FALSE(policy.validate(at(composed + "X.vst3"), at(decomposed + "X.vst3.disabled")));
-    EXPECT_TRUE(policy.validate(at(composed + "X.vst3"), at(sys + std::string("VST3/Cafe/X.vst3.disabled"))));
+// On this file system "Caf\u00e9" and "Cafe\u0301" are two folders side by side, so a path
+// decides its zone by its bytes; canonical equivalence belongs to the catalog's names only.
+TEST_F(PathPolicyTest, ComponentsCompareByteForByte) {
+    const std::string composed = "Caf\u00e9";
+    const std::string decomposed = "Cafe\u0301";
+    temporary.makeFolder("roots/" + composed);
+    temporary.makeFolder("roots/" + composed + " (Unused)");
+    temporary.makeFolder("roots/" + decomposed);
+    const PathPolicy policy{{PluginRoot{PluginFormat::vst3, at("roots/" + composed), RootScope::system}},
+                            at("home/.Trash"),
+                            true};
+    const struct {
+        std::string source;
+        std::string destination;
+        bool allowed;
+    } cases[] = {
+        {"roots/" + composed + "/X.vst3", "roots/" + composed + " (Unused)/X.vst3", true},
+        {"roots/" + decomposed + "/X.vst3", "roots/" + composed + " (Unused)/X.vst3", false},
+        {"roots/" + decomposed + "/X.vst3", "home/.Trash/X.vst3", false},
+        {"home/.Trash/X.vst3", "roots/" + decomposed + "/X.vst3", false},
+        {"roots/" + composed + "/X.vst3", "roots/" + decomposed + " (Unused)/X.vst3", false},
+        {"roots/" + composed + "/" + composed + ".vst3",
+         "roots/" + composed + "/" + composed + ".vst3.disabled", true},
+        {"roots/" + composed + "/" + composed + ".vst3",
+         "roots/" + composed + "/" + decomposed + ".vst3.disabled", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(!policy.validate(at(c.source), at(c.destination)), c.allowed)
+            << c.source << " -> " << c.destination;
+    }
+    const auto application = applicationPolicy();
+    const std::string vst3 = std::string(sys) + "VST3/";
+    EXPECT_TRUE(
+        application.validate(at(vst3 + composed + "/X.vst3"), at(vst3 + decomposed + "/X.vst3.disabled")))
+        << "a toggle between two sibling folders";
 }
 
 TEST_F(PathPolicyTest, FirstMatchingRootWins) {

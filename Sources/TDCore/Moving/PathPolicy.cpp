@@ -3,6 +3,7 @@
 #include "TDPlatform/RealPath.hpp"
 #include "TDPlatform/UnicodeText.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -20,13 +21,18 @@ struct Zone {
     std::size_t index = 0;
 };
 
+// Components compare byte for byte, as the file system compares names: two spellings of one
+// text under canonical equivalence name two different folders here, so they are two zones.
 bool equalComponents(const Components& a, const Components& b, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!text::equal(a[i], b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(count), b.begin());
+}
+
+/// Whether `url` lies strictly inside `folder`, by lexical components.
+bool isStrictlyInside(const FileURL& url, const FileURL& folder) {
+    const Components components = PluginRoot::lexicalComponents(url);
+    const Components folderComponents = PluginRoot::lexicalComponents(folder);
+    return folderComponents.size() < components.size() &&
+           equalComponents(components, folderComponents, folderComponents.size());
 }
 
 /// The real path's components of a path that may not exist: the nearest existing ancestor
@@ -71,11 +77,7 @@ bool addsDisabledSuffix(const std::string& longer, const std::string& shorter) {
     if (longerCharacters.size() != shorterCount + 9 || !text::lowercased(longer).ends_with(".disabled")) {
         return false;
     }
-    std::string prefix;
-    for (std::size_t i = 0; i < shorterCount; ++i) {
-        prefix.append(longerCharacters[i]);
-    }
-    return text::equal(prefix, shorter);
+    return longer.starts_with(shorter);
 }
 
 /// A rename in one folder that adds or removes ".disabled".
@@ -110,10 +112,10 @@ public:
 
     std::optional<Zone> zone(const FileURL& url) const {
         for (std::size_t i = 0; i < policy_.roots.size(); ++i) {
-            if (policy_.roots[i].contains(url)) {
+            if (isStrictlyInside(url, policy_.roots[i].url)) {
                 return Zone{Zone::Kind::root, i};
             }
-            if (policy_.roots[i].containsInUnused(url)) {
+            if (isStrictlyInside(url, policy_.roots[i].unusedURL())) {
                 return Zone{Zone::Kind::unused, i};
             }
         }

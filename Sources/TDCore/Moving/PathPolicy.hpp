@@ -1,6 +1,7 @@
 #pragma once
 // The guard in front of every move: a move may only go between the given plug-in folders, their
 // Unused folders and one Trash folder, in fixed directions, and never through "." or "..".
+// Path components compare byte for byte, the way the file system tells names apart.
 
 #include "TDCore/Moving/MoveFailure.hpp"
 #include "TDCore/Scanning/PluginRoot.hpp"
