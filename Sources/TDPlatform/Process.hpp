@@ -1,6 +1,6 @@
 #pragma once
 // Runs a program as a child process: an argument vector (never a shell), a deadline after which
-// the child is killed, and its standard output and error captured.
+// the child is killed, and its standard output and error captured (apart or through one pipe).
 
 #include <chrono>
 #include <optional>
@@ -18,12 +18,30 @@ struct ProcessResult {
     std::string errorOutput;
 };
 
+/// The outcome of a run whose standard output and error went into one pipe.
+struct CombinedProcessResult {
+    /// The exit status; none when a signal ended the child.
+    std::optional<int> exitStatus;
+    /// The deadline passed before the child exited and closed its output.
+    bool timedOut = false;
+    /// Both outputs as they arrived, up to the moment reading stopped.
+    std::string output;
+};
+
 namespace process {
 
 /// Runs `executable` (an absolute path) with `arguments` (without the program name) and waits
 /// at most `timeout`. Throws `std::system_error` when the child cannot be started.
 ProcessResult run(const std::string& executable, const std::vector<std::string>& arguments,
                   std::chrono::milliseconds timeout);
+
+/// Runs `executable` (an absolute path) with `arguments` in a process group of its own, standard
+/// input from /dev/null and standard output and error into one pipe, read until it closes and the
+/// child has exited. When `timeout` passes first, the whole group gets SIGTERM, then SIGKILL once
+/// `grace` has passed too, and reading stops there, so a descendant that keeps the pipe open
+/// cannot hold the caller. Throws `std::system_error` when the child cannot be started.
+CombinedProcessResult runCombined(const std::string& executable, const std::vector<std::string>& arguments,
+                                  std::chrono::milliseconds timeout, std::chrono::milliseconds grace);
 
 /// The running program's own executable file, links resolved; none when it cannot be told.
 std::optional<std::string> currentExecutable();
