@@ -1,0 +1,45 @@
+#pragma once
+// The one interface behind every network read. Neither form judges the HTTP status: any status
+// is a normal result and the caller decides. Every failure is thrown as `SourceError::unreachable`
+// with the request's host as the caller wrote it. Implementations may be used from any thread.
+
+#include "TDUpdates/HTTPRequest.hpp"
+#include "TDUpdates/HTTPResponse.hpp"
+#include "TDUpdates/SourceError.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <stop_token>
+
+namespace td {
+
+/// Asked whether an address may be followed (or, for the plain form, kept as the final address);
+/// may be called from any thread.
+using RedirectPolicy = std::function<bool(const URL&)>;
+
+class HTTPFetching {
+public:
+    virtual ~HTTPFetching() = default;
+
+    /// The body and the response head, redirects followed. A stop request ends the call with
+    /// `unreachable`.
+    HTTPResult data(const HTTPRequest& request, std::stop_token stop = {}) const {
+        return fetch(request, std::move(stop));
+    }
+
+    /// The same, with every redirect target judged by `policy` (a refused one is `unreachable`) and
+    /// a body of at most `maxBytes` bytes (a larger one is `unreachable`).
+    HTTPResult data(const HTTPRequest& request, const RedirectPolicy& policy, std::int64_t maxBytes,
+                    std::stop_token stop = {}) const {
+        return fetchGuarded(request, policy, maxBytes, std::move(stop));
+    }
+
+protected:
+    virtual HTTPResult fetch(const HTTPRequest& request, std::stop_token stop) const = 0;
+    /// By default the plain fetch, then its final address judged by the policy and its body's size
+    /// checked: redirects in between are not seen.
+    virtual HTTPResult fetchGuarded(const HTTPRequest& request, const RedirectPolicy& policy,
+                                    std::int64_t maxBytes, std::stop_token stop) const;
+};
+
+} // namespace td

@@ -1,0 +1,92 @@
+#include "TDUpdates/SourceError.hpp"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace td {
+
+namespace {
+
+std::string describe(SourceError::Case kind, int status, const std::string& host) {
+    std::string text(rawValue(kind));
+    if (kind == SourceError::Case::http) {
+        text += " " + std::to_string(status);
+    }
+    if (kind != SourceError::Case::refused) {
+        text += " (" + host + ")";
+    }
+    return text;
+}
+
+} // namespace
+
+SourceError::SourceError(Case kind, int status, std::string host)
+    : case_(kind), status_(status), host_(std::move(host)), description_(describe(kind, status, host_)) {}
+
+} // namespace td
+
+using nlohmann::json;
+using td::SourceError;
+
+void nlohmann::adl_serializer<SourceError>::to_json(json& out, const SourceError& error) {
+    json payload = json::object();
+    switch (error.kind()) {
+    case SourceError::Case::http:
+        payload["status"] = error.status();
+        payload["host"] = error.host();
+        break;
+    case SourceError::Case::refused:
+        break;
+    case SourceError::Case::unreachable:
+    case SourceError::Case::layoutChanged:
+    case SourceError::Case::invalidAnswer:
+        payload["host"] = error.host();
+        break;
+    }
+    out = json::object();
+    out[std::string(td::rawValue(error.kind()))] = std::move(payload);
+}
+
+SourceError nlohmann::adl_serializer<SourceError>::from_json(const json& in) {
+    if (!in.is_object()) {
+        throw json::type_error::create(302, "a source error is an object", &in);
+    }
+    std::optional<SourceError::Case> kind;
+    const json* payload = nullptr;
+    for (const auto& [key, value] : in.items()) {
+        const auto named = td::fromRawValue<SourceError::Case>(key);
+        if (!named) {
+            continue;
+        }
+        if (kind) {
+            throw json::other_error::create(501, "a source error names more than one case", &in);
+        }
+        kind = named;
+        payload = &value;
+    }
+    if (!kind) {
+        throw json::other_error::create(501, "a source error names no case", &in);
+    }
+    if (!payload->is_object()) {
+        throw json::type_error::create(302, "the payload of a source error is an object", payload);
+    }
+    const auto host = [payload] { return payload->at("host").get<std::string>(); };
+    switch (*kind) {
+    case SourceError::Case::unreachable:
+        return SourceError::unreachable(host());
+    case SourceError::Case::http: {
+        const json& status = payload->at("status");
+        if (!status.is_number_integer()) {
+            throw json::type_error::create(302, "the status of a source error is an integer", &status);
+        }
+        return SourceError::http(status.get<int>(), host());
+    }
+    case SourceError::Case::layoutChanged:
+        return SourceError::layoutChanged(host());
+    case SourceError::Case::invalidAnswer:
+        return SourceError::invalidAnswer(host());
+    case SourceError::Case::refused:
+        return SourceError::refused();
+    }
+    throw json::other_error::create(501, "a source error names no case", &in);
+}

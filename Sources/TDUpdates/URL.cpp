@@ -1,0 +1,209 @@
+#include "TDUpdates/URL.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <curl/curl.h>
+#include <memory>
+
+namespace td {
+
+namespace {
+
+struct URLHandleDeleter {
+    void operator()(CURLU* handle) const noexcept { curl_url_cleanup(handle); }
+};
+using URLHandle = std::unique_ptr<CURLU, URLHandleDeleter>;
+
+struct CurlTextDeleter {
+    void operator()(char* text) const noexcept { curl_free(text); }
+};
+
+std::optional<std::string> part(CURLU* handle, CURLUPart which, unsigned flags = 0) {
+    char* raw = nullptr;
+    if (curl_url_get(handle, which, &raw, flags) != CURLUE_OK || raw == nullptr) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<char, CurlTextDeleter> owned(raw);
+    return std::string(raw);
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isAsciiAlphanumeric(char c) {
+    return isAsciiLetter(c) || (c >= '0' && c <= '9');
+}
+bool isSchemeCharacter(char c) {
+    return isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.';
+}
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// Whether the text starts with "scheme:".
+bool hasScheme(std::string_view text) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !isAsciiLetter(text[0])) {
+        return false;
+    }
+    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), isSchemeCharacter);
+}
+
+/// The authority of an address text that has one ("scheme://authority" or "//authority").
+std::optional<std::string_view> authority(std::string_view text) {
+    const auto slashes = text.find("//");
+    if (slashes == std::string_view::npos) {
+        return std::nullopt;
+    }
+    if (slashes != 0 && (!hasScheme(text) || text.find(':') + 1 != slashes)) {
+        return std::nullopt;
+    }
+    const auto rest = text.substr(slashes + 2);
+    return rest.substr(0, rest.find_first_of("/?#\\"));
+}
+
+/// The host as written in an authority: without user information and port, bytes outside ASCII
+/// escaped.
+std::string writtenHost(std::string_view authorityText) {
+    if (const auto at = authorityText.rfind('@'); at != std::string_view::npos) {
+        authorityText.remove_prefix(at + 1);
+    }
+    std::string_view host = authorityText;
+    if (host.starts_with('[')) {
+        host = host.substr(0, host.find(']') + 1);
+    } else if (const auto colon = host.rfind(':'); colon != std::string_view::npos) {
+        host = host.substr(0, colon);
+    }
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : host) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<URL> URL::parse(std::string_view text) {
+    if (!hasScheme(text)) {
+        return std::nullopt;
+    }
+    const auto written = authority(text);
+    const std::string host = written ? writtenHost(*written) : std::string();
+    const URLHandle handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, std::string(text).c_str(),
+                                CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    auto url = fromParser(handle.get(), host);
+    // The parser reads "http:///x" as host "x"; such an address names no host of its own.
+    if (url && host.empty() && url->scheme_ != "file") {
+        return std::nullopt;
+    }
+    return url;
+}
+
+std::optional<URL> URL::resolving(std::string_view reference) const {
+    // The parser resolves an empty reference and a lone fragment against the base's folder.
+    if (reference.empty() || reference.starts_with('#')) {
+        URL url = *this;
+        url.text_ = text_.substr(0, text_.find('#'));
+        url.fragment_.reset();
+        if (!reference.empty()) {
+            url.text_ += reference;
+            url.fragment_ = std::string(reference.substr(1));
+        }
+        return url;
+    }
+    const URLHandle handle(curl_url());
+    if (!handle ||
+        curl_url_set(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK ||
+        curl_url_set(handle.get(), CURLUPART_URL, std::string(reference).c_str(),
+                     CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    std::string host = host_;
+    if (const auto written = authority(reference);
+        written && (hasScheme(reference) || reference.starts_with("//"))) {
+        host = writtenHost(*written);
+    } else if (hasScheme(reference)) {
+        host.clear();
+    }
+    auto url = fromParser(handle.get(), std::move(host));
+    if (url && url->host_.empty() && url->scheme_ != "file") {
+        return std::nullopt;
+    }
+    return url;
+}
+
+std::optional<URL> URL::fromParser(void* raw, std::string host) {
+    auto* handle = static_cast<CURLU*>(raw);
+    URL url;
+    auto text = part(handle, CURLUPART_URL);
+    auto scheme = part(handle, CURLUPART_SCHEME);
+    if (!text || !scheme) {
+        return std::nullopt;
+    }
+    url.text_ = std::move(*text);
+    url.scheme_ = std::move(*scheme);
+    std::transform(url.scheme_.begin(), url.scheme_.end(), url.scheme_.begin(), asciiLower);
+    url.host_ = std::move(host);
+    if (const auto port = part(handle, CURLUPART_PORT)) {
+        int value = 0;
+        if (std::from_chars(port->data(), port->data() + port->size(), value).ec == std::errc()) {
+            url.port_ = value;
+        }
+    }
+    url.path_ = part(handle, CURLUPART_PATH).value_or("/");
+    url.query_ = part(handle, CURLUPART_QUERY);
+    url.fragment_ = part(handle, CURLUPART_FRAGMENT);
+    return url;
+}
+
+std::string URL::percentEncoded(std::string_view component) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(component.size());
+    for (const char c : component) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        }
+    }
+    return out;
+}
+
+std::optional<int> URL::effectivePort() const noexcept {
+    if (port_) {
+        return port_;
+    }
+    if (scheme_ == "http") {
+        return 80;
+    }
+    if (scheme_ == "https") {
+        return 443;
+    }
+    return std::nullopt;
+}
+
+bool URL::sameOrigin(const URL& other) const {
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), asciiLower);
+        return text;
+    };
+    return scheme_ == other.scheme_ && lower(host_) == lower(other.host_) &&
+           effectivePort() == other.effectivePort();
+}
+
+} // namespace td
