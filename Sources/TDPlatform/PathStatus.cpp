@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace td {
 
@@ -17,6 +18,10 @@ std::error_code linkStatus(const std::string& path) noexcept {
 bool pathExists(const std::string& path) noexcept {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0;
+}
+
+bool isWritable(const std::string& path) noexcept {
+    return ::access(path.c_str(), W_OK) == 0;
 }
 
 std::error_code createFolders(const std::string& path) {

@@ -13,6 +13,9 @@ std::error_code linkStatus(const std::string& path) noexcept;
 /// Whether something exists at `path`, following symbolic links (a dangling link does not count).
 bool pathExists(const std::string& path) noexcept;
 
+/// Whether the current user may write to the item at `path` (the system's access test).
+bool isWritable(const std::string& path) noexcept;
+
 /// Creates the folder at `path` with every missing folder above it and default attributes.
 /// An existing folder is no failure.
 std::error_code createFolders(const std::string& path);

@@ -26,4 +26,22 @@ FileURL homeFolder() {
     return FileURL("/");
 }
 
+std::string abbreviatingWithTilde(const std::string& path, const FileURL& home) {
+    const std::string& prefix = home.path();
+    if (prefix == "/" || prefix.empty() || path.compare(0, prefix.size(), prefix) != 0) {
+        return path;
+    }
+    if (path.size() == prefix.size()) {
+        return "~";
+    }
+    if (path[prefix.size()] != '/') {
+        return path;
+    }
+    return "~" + path.substr(prefix.size());
+}
+
+std::string abbreviatingWithTilde(const std::string& path) {
+    return abbreviatingWithTilde(path, homeFolder());
+}
+
 } // namespace td::userAccount
