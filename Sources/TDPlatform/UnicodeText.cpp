@@ -266,6 +266,21 @@ std::string_view trimmingWhitespace(std::string_view text) {
     return text.substr(start, end - start);
 }
 
+bool containsControlCharacter(std::string_view text) noexcept {
+    if (!isValidUTF8(text)) {
+        return true;
+    }
+    for (std::size_t offset = 0; offset < text.size();) {
+        const auto [c, length] = decodeScalar(text, offset);
+        const auto type = u_charType(c);
+        if (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR) {
+            return true;
+        }
+        offset += length;
+    }
+    return false;
+}
+
 std::string_view droppingLastScalars(std::string_view text, std::size_t count) noexcept {
     if (!isValidUTF8(text)) {
         return text.substr(0, text.size() - std::min(count, text.size()));

@@ -41,6 +41,11 @@ std::vector<std::string_view> characters(std::string_view text);
 /// but not line breaks.
 std::string_view trimmingWhitespace(std::string_view text);
 
+/// Whether a scalar of `text` is a control or format character (general categories Cc and Cf:
+/// tabs, line breaks, zero-width joiners, direction marks...). Text that is not valid UTF-8 counts
+/// as holding one.
+bool containsControlCharacter(std::string_view text) noexcept;
+
 /// `text` without its last `count` Unicode scalars (bytes, where the text is not valid UTF-8).
 std::string_view droppingLastScalars(std::string_view text, std::size_t count) noexcept;
 

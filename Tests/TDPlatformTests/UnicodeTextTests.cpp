@@ -85,6 +85,27 @@ TEST(UnicodeText, DroppingLastScalarsCountsScalarsNotBytes) {
     EXPECT_EQ(droppingLastScalars("ab", 5), "");
 }
 
+TEST(UnicodeText, ControlCharactersAreCategoriesCcAndCf) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"Synth Installer.dmg", false},
+        {"Gr\u00fc\u00dfe \u266b.pkg", false},
+        {"\u00a0no-break space", false},
+        {"tab\there", true},
+        {"line\nbreak", true},
+        {"del\x7f", true},
+        {"next line\u0085", true},
+        {"zero\u200bwidth", true},
+        {"joined\U0001F468\u200d\U0001F469", true},
+        {"right\u202eto left", true},
+        {"byte order\ufeff", true},
+        {"invalid \xFF", true},
+        {"", false},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(containsControlCharacter(input), expected) << input;
+    }
+}
+
 TEST(UnicodeText, LocalizedStandardOrderSortsLikeTheFileManager) {
     const LocalizedStandardOrder order("en_US");
     std::vector<std::string> names{"Synth 10", "synth 2", "Alpha", "Synth 2", "beta", decomposedE, "Cafe"};
