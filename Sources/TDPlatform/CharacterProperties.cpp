@@ -47,4 +47,9 @@ bool isWhitespace(std::string_view character) noexcept {
     return scalar >= 0 && u_isUWhiteSpace(scalar) != 0;
 }
 
+bool isBlank(std::string_view character) noexcept {
+    const UChar32 scalar = firstScalar(character);
+    return scalar == '\t' || (scalar >= 0 && u_charType(scalar) == U_SPACE_SEPARATOR);
+}
+
 } // namespace td::text

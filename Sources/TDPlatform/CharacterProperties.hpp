@@ -11,5 +11,8 @@ namespace td::text {
 bool isLetterOrNumber(std::string_view character) noexcept;
 /// The first scalar has the White_Space property (spaces, tabs, line breaks, no-break spaces).
 bool isWhitespace(std::string_view character) noexcept;
+/// The first scalar is a horizontal tab or a space separator (general category Zs): the white
+/// space that trimming removes, line breaks excluded.
+bool isBlank(std::string_view character) noexcept;
 
 } // namespace td::text

@@ -203,6 +203,13 @@ std::string uppercased(std::string_view text) {
     return caseMapped(text, &ucasemap_utf8ToUpper);
 }
 
+std::string caseFolded(std::string_view text) {
+    if (isASCII(text) || !isValidUTF8(text)) {
+        return asciiMapped(text, 'A', 'Z', 'a' - 'A');
+    }
+    return caseMapped(text, &ucasemap_utf8FoldCase);
+}
+
 std::vector<std::string_view> characters(std::string_view text) {
     std::vector<std::string_view> out;
     const auto bytewise = [&] {
@@ -293,6 +300,14 @@ std::string_view droppingLastScalars(std::string_view text, std::size_t count) n
         }
     }
     return text.substr(0, end);
+}
+
+std::size_t previousScalarStart(std::string_view text, std::size_t end) noexcept {
+    std::size_t start = end - 1;
+    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0U) == 0x80U) {
+        --start;
+    }
+    return validSequenceLength(text, start) == end - start ? start : end - 1;
 }
 
 struct LocalizedStandardOrder::Collator {

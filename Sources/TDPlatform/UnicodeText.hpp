@@ -32,6 +32,9 @@ inline bool plainLess(std::string_view a, std::string_view b) {
 std::string lowercased(std::string_view text);
 /// Full Unicode upper-casing, independent of the locale (ASCII-only for invalid UTF-8).
 std::string uppercased(std::string_view text);
+/// Full Unicode case folding, as case-insensitive matching compares texts (ASCII-only for
+/// invalid UTF-8).
+std::string caseFolded(std::string_view text);
 
 /// The user-perceived characters (extended grapheme clusters) of `text`, as slices of it.
 /// Text that is not valid UTF-8 is split into single bytes.
@@ -48,6 +51,11 @@ bool containsControlCharacter(std::string_view text) noexcept;
 
 /// `text` without its last `count` Unicode scalars (bytes, where the text is not valid UTF-8).
 std::string_view droppingLastScalars(std::string_view text, std::size_t count) noexcept;
+
+/// Where the scalar that ends at byte `end` (> 0) starts: the start of the well-formed UTF-8
+/// sequence ending there, or `end - 1` when the byte before `end` ends none. Reads at most four
+/// bytes, so a scan from the end of a text takes time linear in what it passes.
+std::size_t previousScalarStart(std::string_view text, std::size_t end) noexcept;
 
 /// The order in which the file manager sorts names: the locale's collation with numeric runs
 /// compared by value and case a lesser difference; ties broken by the plain order.

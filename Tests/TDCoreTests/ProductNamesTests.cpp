@@ -1,4 +1,7 @@
+#include "SuffixProbes.hpp"
 #include "TDCore/Catalog/ProductNamer.hpp"
+#include "TDPlatform/RegularExpression.hpp"
+#include "TDPlatform/UnicodeText.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -49,6 +52,54 @@ TEST(ProductNamer, CleanNameRemovesStackedVariantAndBuildSuffixes) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ProductNamer::cleanName(c.name), c.clean) << c.name;
+    }
+}
+
+/// `cleanName` by the two suffix patterns themselves.
+std::string cleanNameByPatterns(std::string_view name) {
+    static const RegularExpression variant(R"((?i)\s*\((mono|stereo|sc|sc mono|sc stereo|m|s|ms)\)$)");
+    static const RegularExpression build(R"((?i)(au64|_x64|\s+x64)$)");
+    std::string current(name);
+    while (true) {
+        std::string next(
+            text::trimmingWhitespace(build.replacingMatches(variant.replacingMatches(current, ""), "")));
+        if (next == current) {
+            return current;
+        }
+        current = std::move(next);
+    }
+}
+
+TEST(ProductNamer, CleanNameAgreesWithTheSuffixPatterns) {
+    for (const auto& name : testing::suffixProbes(12, 40000)) {
+        ASSERT_EQ(ProductNamer::cleanName(name), cleanNameByPatterns(name)) << ::testing::PrintToString(name);
+    }
+}
+
+TEST(ProductNamer, CleanNameOfLongRunsOfBlanks) {
+    const std::string blanks(20000, ' ');
+    std::string nonBreaking;
+    for (int i = 0; i < 20000; ++i) {
+        nonBreaking += "\u00A0";
+    }
+    std::string stacked = "Foo";
+    for (int i = 0; i < 5000; ++i) {
+        stacked += " (m)";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        std::string clean;
+    } cases[] = {
+        {"no suffix after blanks", "a" + blanks + "c", "a" + blanks + "c"},
+        {"build marker after blanks", "a" + blanks + "x64", "a"},
+        {"variant after blanks", "a" + blanks + "(Mono)", "a"},
+        {"variant after no-break spaces", "a" + nonBreaking + "(sc)", "a"},
+        {"no variant after blanks", "a" + blanks + "(Mon)", "a" + blanks + "(Mon)"},
+        {"many stacked variants", stacked, "Foo"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProductNamer::cleanName(c.text), c.clean) << c.name;
     }
 }
 

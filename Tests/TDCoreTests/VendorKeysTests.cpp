@@ -1,5 +1,7 @@
+#include "SuffixProbes.hpp"
 #include "TDCore/Catalog/VendorResolver.hpp"
 #include "TDCore/Catalog/VendorTable.hpp"
+#include "TDPlatform/RegularExpression.hpp"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -108,6 +110,37 @@ TEST(VendorResolver, SlugDropsTheCompanySuffixCaseAndSymbols) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(VendorResolver::slug(c.name), c.slug) << c.name;
+    }
+}
+
+TEST(VendorResolver, SlugAgreesWithTheCompanySuffixPattern) {
+    static const RegularExpression suffix(R"((?i),?\s+(llc|inc\.?|ltd\.?|gmbh|ab|co\.?)$)");
+    for (const auto& name : testing::suffixProbes(7, 40000)) {
+        // A final U+0001 (which the slug drops) keeps the slug from finding a suffix of its own.
+        const std::string expected = VendorResolver::slug(suffix.replacingMatches(name, "") + "\x01");
+        ASSERT_EQ(VendorResolver::slug(name), expected) << ::testing::PrintToString(name);
+    }
+}
+
+TEST(VendorResolver, SlugOfLongRunsOfBlanks) {
+    const std::string blanks(20000, ' ');
+    std::string ideographic;
+    for (int i = 0; i < 20000; ++i) {
+        ideographic += "\u3000";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        std::string slug;
+    } cases[] = {
+        {"no suffix after blanks", "a" + blanks + "c", "ac"},
+        {"suffix after blanks", "a" + blanks + "Inc.", "a"},
+        {"suffix after a comma and blanks", "a," + blanks + "LLC", "a"},
+        {"suffix after ideographic spaces", "a" + ideographic + "gmbh", "a"},
+        {"letters after blanks", "a" + blanks + "AB" + "c", "aabc"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VendorResolver::slug(c.text), c.slug) << c.name;
     }
 }
 

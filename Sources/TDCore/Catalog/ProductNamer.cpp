@@ -1,20 +1,114 @@
 #include "TDCore/Catalog/ProductNamer.hpp"
 
-#include "TDCore/Catalog/SuffixPattern.hpp"
+#include "TDCore/Catalog/TextEndScan.hpp"
 #include "TDPlatform/CharacterProperties.hpp"
 #include "TDPlatform/UnicodeText.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
 
 namespace td::ProductNamer {
 namespace {
 
-const SuffixPattern& variantSuffix() {
-    static const SuffixPattern pattern(R"((?i)\s*\((mono|stereo|sc|sc mono|sc stereo|m|s|ms)\)$)", ")");
-    return pattern;
+/// The range [start, end) of a channel variant in parentheses at the end of `name` ("(Mono)",
+/// "(sc stereo)", "(M)", any letter case) with the white space before it; none when there is none.
+std::optional<std::pair<std::size_t, std::size_t>> variantSuffix(std::string_view name) {
+    static constexpr std::array<std::string_view, 8> words{"mono",      "stereo", "sc", "sc mono",
+                                                           "sc stereo", "m",      "s",  "ms"};
+    constexpr std::size_t longestWord = 9;
+    const std::size_t end = textEnd::suffixEnd(name);
+    if (end == 0 || name[end - 1] != ')') {
+        return std::nullopt;
+    }
+    const std::size_t close = end - 1;
+    std::size_t open = close;
+    for (std::size_t scalars = 0; open > 0 && scalars <= longestWord; ++scalars) {
+        open = text::previousScalarStart(name, open);
+        if (name[open] == '(') {
+            break;
+        }
+    }
+    if (name[open] != '(') {
+        return std::nullopt;
+    }
+    const std::string_view inner = name.substr(open + 1, close - open - 1);
+    for (const std::string_view word : words) {
+        if (textEnd::foldedWordStart(inner, inner.size(), word) == std::size_t{0}) {
+            return std::pair{textEnd::whiteSpaceStart(name, open), end};
+        }
+    }
+    return std::nullopt;
 }
 
-const SuffixPattern& buildSuffix() {
-    static const SuffixPattern pattern(R"((?i)(au64|_x64|\s+x64)$)", "4");
-    return pattern;
+/// The range of a build marker at the end of `name`: "AU64" right after the name, "_x64", or
+/// "x64" after white space (any letter case), with that white space.
+std::optional<std::pair<std::size_t, std::size_t>> buildSuffix(std::string_view name) {
+    const std::size_t end = textEnd::suffixEnd(name);
+    std::optional<std::size_t> start;
+    const auto consider = [&](std::size_t candidate) {
+        start = std::min(start.value_or(candidate), candidate);
+    };
+    if (const auto marker = textEnd::foldedWordStart(name, end, "au64")) {
+        consider(*marker);
+    }
+    if (const auto marker = textEnd::foldedWordStart(name, end, "_x64")) {
+        consider(*marker);
+    }
+    if (const auto marker = textEnd::foldedWordStart(name, end, "x64")) {
+        if (const std::size_t blank = textEnd::whiteSpaceStart(name, *marker); blank < *marker) {
+            consider(blank);
+        }
+    }
+    if (!start) {
+        return std::nullopt;
+    }
+    return std::pair{*start, end};
+}
+
+/// Removes the range from `name`; false when there is none.
+bool remove(std::string& name, const std::optional<std::pair<std::size_t, std::size_t>>& range) {
+    if (!range) {
+        return false;
+    }
+    name.erase(range->first, range->second - range->first);
+    return true;
+}
+
+/// Trims white space (not line breaks) at both ends as `text::trimmingWhitespace` does (only
+/// blanks and tabs in text that is not valid UTF-8), reading no more than it trims; `valid` tells
+/// whether the name is valid UTF-8, which the removals of `cleanName` leave as it is. False when
+/// there was nothing to trim.
+bool trim(std::string& name, bool valid) {
+    const std::string_view view = name;
+    const auto trimmed = [&](std::size_t start, std::size_t end) {
+        const std::string_view scalar = view.substr(start, end - start);
+        return valid ? text::isBlank(scalar) : scalar == " " || scalar == "\t";
+    };
+    std::size_t end = view.size();
+    while (end > 0 && trimmed(text::previousScalarStart(view, end), end)) {
+        end = text::previousScalarStart(view, end);
+    }
+    std::size_t start = 0;
+    while (start < end) {
+        std::size_t next = start + 1;
+        if (static_cast<unsigned char>(view[start]) >= 0x80U) {
+            while (next < end && (static_cast<unsigned char>(view[next]) & 0xC0U) == 0x80U) {
+                ++next;
+            }
+        }
+        if (!trimmed(start, next)) {
+            break;
+        }
+        start = next;
+    }
+    if (start == 0 && end == view.size()) {
+        return false;
+    }
+    name.erase(end);
+    name.erase(0, start);
+    return true;
 }
 
 bool isDroppedFromKey(char c) noexcept {
@@ -24,22 +118,17 @@ bool isDroppedFromKey(char c) noexcept {
 } // namespace
 
 std::string cleanName(std::string_view name) {
+    // Each pass removes what it finds in place; a pass that removes nothing ends the cleaning. Every
+    // removal ends at the end of the text (or before its final line break), so no pass copies it.
+    const bool valid = text::isValidUTF8(name);
     std::string current(name);
     while (true) {
-        std::string_view next = current;
-        const auto withoutVariant = variantSuffix().removingMatch(next);
-        if (withoutVariant) {
-            next = *withoutVariant;
-        }
-        const auto withoutBuild = buildSuffix().removingMatch(next);
-        if (withoutBuild) {
-            next = *withoutBuild;
-        }
-        next = text::trimmingWhitespace(next);
-        if (next == current) {
+        bool changed = remove(current, variantSuffix(current));
+        changed = remove(current, buildSuffix(current)) || changed;
+        changed = trim(current, valid) || changed;
+        if (!changed) {
             return current;
         }
-        current = std::string(next);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "TDCore/Catalog/VendorResolver.hpp"
 
-#include "TDCore/Catalog/SuffixPattern.hpp"
+#include "TDCore/Catalog/TextEndScan.hpp"
 #include "TDCore/Catalog/VendorTable.hpp"
 #include "TDPlatform/CharacterProperties.hpp"
 #include "TDPlatform/UnicodeText.hpp"
@@ -49,15 +49,35 @@ LeadingPieces leadingPieces(std::string_view text, char separator) {
     return out;
 }
 
-const SuffixPattern& companySuffix() {
-    static const SuffixPattern pattern(R"((?i),?\s+(llc|inc\.?|ltd\.?|gmbh|ab|co\.?)$)", "cCdDhHbBoO.");
-    return pattern;
+/// `name` without a company suffix at its end ("LLC", "Inc.", "Ltd", "GmbH", "AB", "Co.", any letter
+/// case) with the white space and the comma before it; none when it has none.
+std::optional<std::string> withoutCompanySuffix(std::string_view name) {
+    static constexpr std::array<std::string_view, 9> suffixes{"llc",  "inc", "inc.", "ltd", "ltd.",
+                                                              "gmbh", "ab",  "co",   "co."};
+    const std::size_t end = textEnd::suffixEnd(name);
+    for (const std::string_view suffix : suffixes) {
+        const auto word = textEnd::foldedWordStart(name, end, suffix);
+        if (!word) {
+            continue;
+        }
+        std::size_t start = textEnd::whiteSpaceStart(name, *word);
+        if (start == *word) {
+            continue;
+        }
+        if (start > 0 && name[start - 1] == ',') {
+            --start;
+        }
+        std::string out(name.substr(0, start));
+        out.append(name.substr(end));
+        return out;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 std::string slug(std::string_view name) {
-    const auto withoutSuffix = companySuffix().removingMatch(name);
+    const auto withoutSuffix = withoutCompanySuffix(name);
     const std::string lowered = text::lowercased(withoutSuffix ? std::string_view(*withoutSuffix) : name);
     std::string out;
     out.reserve(lowered.size());
