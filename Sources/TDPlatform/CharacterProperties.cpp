@@ -42,6 +42,11 @@ bool isLetterOrNumber(std::string_view character) noexcept {
     return (mask & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
+bool isNumber(std::string_view character) noexcept {
+    const UChar32 scalar = firstScalar(character);
+    return scalar >= 0 && (U_GET_GC_MASK(scalar) & U_GC_N_MASK) != 0;
+}
+
 bool isWhitespace(std::string_view character) noexcept {
     const UChar32 scalar = firstScalar(character);
     return scalar >= 0 && u_isUWhiteSpace(scalar) != 0;

@@ -9,6 +9,9 @@ namespace td::text {
 
 /// The first scalar is a letter or a number (general categories L and N).
 bool isLetterOrNumber(std::string_view character) noexcept;
+/// The first scalar is a number of any kind (general category N: digits, letter-like numbers,
+/// fractions and the like).
+bool isNumber(std::string_view character) noexcept;
 /// The first scalar has the White_Space property (spaces, tabs, line breaks, no-break spaces).
 bool isWhitespace(std::string_view character) noexcept;
 /// The first scalar is a horizontal tab or a space separator (general category Zs): the white

@@ -23,6 +23,32 @@ TEST(RegularExpression, LeavesInvalidUTF8OutsideMatchesAlone) {
     EXPECT_EQ(suffix.replacingMatches(name, ""), "Foo\xFF\xFE");
 }
 
+TEST(RegularExpression, ReportsCaptureGroupsAsByteRanges) {
+    const RegularExpression entry(R"(v([0-9]+)(?:-(beta))?)");
+    const std::string text = "é v12 v3-beta";
+    const auto all = entry.matches(text);
+    ASSERT_EQ(all.size(), 2U);
+    EXPECT_EQ(all[0].group(text, 0), "v12");
+    EXPECT_EQ(all[0].group(text, 1), "12");
+    EXPECT_FALSE(all[0].groups[2].has_value());
+    EXPECT_EQ(all[0].group(text, 2), "");
+    EXPECT_EQ(all[1].group(text, 2), "beta");
+    EXPECT_EQ(all[1].start(), 7U);
+
+    const auto later = entry.firstMatch(text, 4);
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(later->group(text, 1), "3");
+    EXPECT_FALSE(entry.firstMatch(text, text.size() + 1).has_value());
+    EXPECT_TRUE(entry.containsMatch(text));
+    EXPECT_FALSE(entry.containsMatch("no version"));
+}
+
+TEST(RegularExpression, LookBehindSeesTheTextBeforeTheStart) {
+    const RegularExpression version(R"((?<![\d.])1\.2)");
+    EXPECT_FALSE(version.firstMatch("11.2", 1).has_value());
+    EXPECT_TRUE(version.firstMatch("x 1.2", 1).has_value());
+}
+
 TEST(RegularExpression, RefusesAPatternThatDoesNotCompile) {
     EXPECT_THROW(RegularExpression("(unclosed"), std::invalid_argument);
 }
@@ -38,6 +64,9 @@ TEST(CharacterProperties, DecideByTheFirstScalar) {
     EXPECT_TRUE(text::isWhitespace("\xC2\xA0"));     // no-break space
     EXPECT_TRUE(text::isWhitespace("\xE2\x80\xA8")); // line separator
     EXPECT_FALSE(text::isWhitespace("_"));
+    EXPECT_TRUE(text::isNumber("\xD9\xA3"));
+    EXPECT_TRUE(text::isNumber("\xC2\xBD")); // ½
+    EXPECT_FALSE(text::isNumber("a"));
 }
 
 } // namespace
