@@ -4,8 +4,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace td {
 namespace {
@@ -78,8 +78,8 @@ TEST(ProcessRunner, KillsTheGrandchildThatHoldsThePipe) {
     testing::TemporaryFolder folder;
     const auto pidFile = folder / "pid";
     const ProcessRunner runner(0.3, 100ms);
-    const auto result =
-        runner.run("/bin/sh", {"-c", "(trap '' TERM; exec sleep 30) & echo $! > \"$0\"; exit 4", pidFile.path()});
+    const auto result = runner.run(
+        "/bin/sh", {"-c", "(trap '' TERM; exec sleep 30) & echo $! > \"$0\"; exit 4", pidFile.path()});
     EXPECT_EQ(result, (CommandResult{4, ""}));
     std::ifstream file(pidFile.path());
     std::string pid;
