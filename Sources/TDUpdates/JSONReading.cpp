@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace td::json {
+namespace td::strictjson {
 
 using nlohmann::json;
 
@@ -72,4 +72,12 @@ Date date(const json& value) {
     return *parsed;
 }
 
-} // namespace td::json
+URL url(const json& value) {
+    auto parsed = URL::parse(string(value));
+    if (!parsed) {
+        throw json::other_error::create(501, "expected an absolute address", &value);
+    }
+    return std::move(*parsed);
+}
+
+} // namespace td::strictjson

@@ -1,9 +1,11 @@
 #pragma once
 // Strict reading of JSON members for the version list's records. Every failure throws a
 // nlohmann::json exception naming what was wrong: a missing or null required member, a value of
-// another type, an integer written with a fraction or exponent, a date that is not ISO 8601.
+// another type, an integer written with a fraction or exponent, a date that is not ISO 8601, an
+// address that does not parse.
 
 #include "TDUpdates/Date.hpp"
+#include "TDUpdates/URL.hpp"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -11,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace td::json {
+namespace td::strictjson {
 
 /// `value` itself, when it is an object.
 const nlohmann::json& object(const nlohmann::json& value);
@@ -25,5 +27,7 @@ std::string string(const nlohmann::json& value);
 std::int64_t integer(const nlohmann::json& value);
 std::vector<std::string> strings(const nlohmann::json& value);
 Date date(const nlohmann::json& value);
+/// An absolute address.
+URL url(const nlohmann::json& value);
 
-} // namespace td::json
+} // namespace td::strictjson

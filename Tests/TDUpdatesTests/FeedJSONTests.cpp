@@ -1,0 +1,180 @@
+#include "FeedFixtures.hpp"
+#include "TDUpdates/FeedEncoder.hpp"
+#include "TDUpdates/FeedJSON.hpp"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace td {
+namespace {
+
+using nlohmann::json;
+
+json sampleJSON() {
+    return json::parse(fixtures::sampleFeedJSON);
+}
+
+TEST(FeedJSON, WritesThePinnedTextAndReadsItBack) {
+    const Feed feed = fixtures::sampleFeed();
+    EXPECT_EQ(FeedEncoder::encoded(json(feed)), fixtures::sampleFeedJSON);
+    EXPECT_EQ(sampleJSON().get<Feed>(), feed);
+}
+
+TEST(FeedJSON, WritesEveryRequiredMemberAndNoAbsentOptional) {
+    const Feed empty{1, fixtures::date(2026, 1, 2, 3, 4, 5), {}, {}, {}, {}, {}, {}, {}};
+    EXPECT_EQ(
+        FeedEncoder::encoded(json(empty)),
+        R"({"apps":{},"appsCatalog":{},"catalogProducts":[],"format":1,"generatedAt":"2026-01-02T03:04:05Z",)"
+        R"("products":{},"successors":{},"vendorWide":{},"vendors":{}})");
+    EXPECT_EQ(json(empty).get<Feed>(), empty);
+
+    const FeedInstaller installer{fixtures::url("https://arbor.example/a.dmg"), "a.dmg", std::nullopt,
+                                  std::nullopt};
+    EXPECT_EQ(FeedEncoder::encoded(json(installer)),
+              R"({"fileName":"a.dmg","url":"https:\/\/arbor.example\/a.dmg"})");
+    EXPECT_EQ(json(installer).get<FeedInstaller>(), installer);
+
+    Feed later = empty;
+    later.generatedAt += std::chrono::seconds(1);
+    EXPECT_NE(later, empty);
+}
+
+struct LenientCase {
+    const char* name;
+    std::function<void(json&)> change;
+    std::function<void(Feed&)> expected;
+};
+
+TEST(FeedJSON, LenientMembersFallBackWithoutFailingTheList) {
+    const auto noApps = [](Feed& feed) { feed.appsCatalog.clear(); };
+    const auto noTeams = [](Feed& feed) { feed.vendors.at("arbor").teamIDs.clear(); };
+    const auto noHosts = [](Feed& feed) { feed.vendors.at("arbor").installerDomains.clear(); };
+    const auto same = [](Feed&) {};
+    const LenientCase cases[] = {
+        {"appsCatalog missing", [](json& j) { j.erase("appsCatalog"); }, noApps},
+        {"appsCatalog null", [](json& j) { j["appsCatalog"] = nullptr; }, noApps},
+        {"appsCatalog a number", [](json& j) { j["appsCatalog"] = 3; }, noApps},
+        {"appsCatalog an array",
+         [](json& j) { j["appsCatalog"] = json::array({j["appsCatalog"]["studio7"]}); }, noApps},
+        {"appsCatalog entry of an unknown kind",
+         [](json& j) {
+             j["appsCatalog"]["other"] = j["appsCatalog"]["studio7"];
+             j["appsCatalog"]["other"]["kind"] = "plugin";
+         },
+         same},
+        {"appsCatalog entry without bundleIDs",
+         [](json& j) {
+             j["appsCatalog"]["other"] = j["appsCatalog"]["studio7"];
+             j["appsCatalog"]["other"].erase("bundleIDs");
+         },
+         same},
+        {"appsCatalog entry with a fractional major",
+         [](json& j) {
+             j["appsCatalog"]["other"] = j["appsCatalog"]["studio7"];
+             j["appsCatalog"]["other"]["major"] = 7.5;
+         },
+         same},
+        {"appsCatalog entry a text", [](json& j) { j["appsCatalog"]["other"] = "daw"; }, same},
+        {"teamIDs missing", [](json& j) { j["vendors"]["arbor"].erase("teamIDs"); }, noTeams},
+        {"teamIDs null", [](json& j) { j["vendors"]["arbor"]["teamIDs"] = nullptr; }, noTeams},
+        {"teamIDs a text", [](json& j) { j["vendors"]["arbor"]["teamIDs"] = "AB12CD34EF"; }, noTeams},
+        {"teamIDs with a number",
+         [](json& j) {
+             j["vendors"]["arbor"]["teamIDs"] = json::array({"A", 2});
+         },
+         noTeams},
+        {"installerDomains an object",
+         [](json& j) { j["vendors"]["arbor"]["installerDomains"] = json::object(); }, noHosts},
+        {"installerDomains missing", [](json& j) { j["vendors"]["arbor"].erase("installerDomains"); },
+         noHosts},
+        {"optional members null",
+         [](json& j) {
+             j["vendors"]["arbor"]["website"] = nullptr;
+             j["vendors"]["arbor"]["failure"] = nullptr;
+             j["products"]["arbor|verb"]["installer"] = nullptr;
+         },
+         [](Feed& feed) {
+             feed.vendors.at("arbor").website.reset();
+             feed.vendors.at("arbor").failure.reset();
+             feed.products.at("arbor|verb").installer.reset();
+         }},
+        {"members no record defines",
+         [](json& j) {
+             j["extra"] = {{"a", 1}};
+             j["vendors"]["arbor"]["extra"] = nullptr;
+             j["products"]["arbor|verb"]["installer"]["extra"] = 2;
+             j["appsCatalog"]["studio7"]["extra"] = "x";
+         },
+         same},
+        {"dates with a zone offset", [](json& j) { j["generatedAt"] = "2026-12-22T00:41:05+01:00"; }, same},
+    };
+    for (const auto& c : cases) {
+        json changed = sampleJSON();
+        c.change(changed);
+        Feed expected = fixtures::sampleFeed();
+        c.expected(expected);
+        try {
+            EXPECT_EQ(changed.get<Feed>(), expected) << c.name;
+        } catch (const json::exception& error) {
+            ADD_FAILURE() << c.name << ": " << error.what();
+        }
+    }
+}
+
+TEST(FeedJSON, AnyOtherFaultFailsTheWholeList) {
+    using Change = std::function<void(json&)>;
+    const std::pair<const char*, Change> cases[] = {
+        {"vendor source unknown", [](json& j) { j["vendors"]["arbor"]["source"] = "web"; }},
+        {"release source unknown", [](json& j) { j["apps"]["studio7"]["source"] = "Adapter"; }},
+        {"release without checkedAt", [](json& j) { j["products"]["arbor|verb"].erase("checkedAt"); }},
+        {"failure naming no case",
+         [](json& j) {
+             j["vendors"]["arbor"]["failure"] = {{"nope", json::object()}};
+         }},
+        {"failure without status", [](json& j) { j["vendors"]["arbor"]["failure"]["http"].erase("status"); }},
+        {"format missing", [](json& j) { j.erase("format"); }},
+        {"format a text", [](json& j) { j["format"] = "1"; }},
+        {"format with a fraction", [](json& j) { j["format"] = 1.0; }},
+        {"generatedAt missing", [](json& j) { j.erase("generatedAt"); }},
+        {"generatedAt with a fraction", [](json& j) { j["generatedAt"] = "2026-12-21T23:41:05.500Z"; }},
+        {"generatedAt a number", [](json& j) { j["generatedAt"] = 0; }},
+        {"vendors missing", [](json& j) { j.erase("vendors"); }},
+        {"vendors an array", [](json& j) { j["vendors"] = json::array(); }},
+        {"products missing", [](json& j) { j.erase("products"); }},
+        {"vendorWide null", [](json& j) { j["vendorWide"] = nullptr; }},
+        {"successors missing", [](json& j) { j.erase("successors"); }},
+        {"successor a number", [](json& j) { j["successors"]["arbor"]["verb"] = 2; }},
+        {"apps missing", [](json& j) { j.erase("apps"); }},
+        {"catalogProducts missing", [](json& j) { j.erase("catalogProducts"); }},
+        {"catalogProducts with a number", [](json& j) { j["catalogProducts"].push_back(3); }},
+        {"vendor name null", [](json& j) { j["vendors"]["arbor"]["name"] = nullptr; }},
+        {"vendor domains a text", [](json& j) { j["vendors"]["arbor"]["domains"] = "arbor.example"; }},
+        {"vendor website not an address",
+         [](json& j) { j["vendors"]["arbor"]["website"] = "arbor example"; }},
+        {"vendor checkedAt not a date", [](json& j) { j["vendors"]["arbor"]["checkedAt"] = "yesterday"; }},
+        {"manager without bundleID", [](json& j) { j["vendors"]["arbor"]["manager"].erase("bundleID"); }},
+        {"release version a number", [](json& j) { j["products"]["arbor|verb"]["version"] = 2; }},
+        {"release download relative",
+         [](json& j) { j["products"]["arbor|verb"]["download"] = "/downloads"; }},
+        {"installer without url", [](json& j) { j["products"]["arbor|verb"]["installer"].erase("url"); }},
+        {"installer without fileName",
+         [](json& j) { j["products"]["arbor|verb"]["installer"].erase("fileName"); }},
+        {"installer size a text", [](json& j) { j["products"]["arbor|verb"]["installer"]["size"] = "5"; }},
+        {"installer size with a fraction",
+         [](json& j) { j["products"]["arbor|verb"]["installer"]["size"] = 1.5; }},
+        {"installer size beyond 64 bits",
+         [](json& j) { j["products"]["arbor|verb"]["installer"]["size"] = 18446744073709551615ULL; }},
+        {"installer sha256 a number",
+         [](json& j) { j["products"]["arbor|verb"]["installer"]["sha256"] = 1; }},
+        {"vendorWide release an array", [](json& j) { j["vendorWide"]["arbor"] = json::array(); }},
+        {"the list an array", [](json& j) { j = json::array({j}); }},
+    };
+    for (const auto& [name, change] : cases) {
+        json changed = sampleJSON();
+        change(changed);
+        EXPECT_THROW(changed.get<Feed>(), json::exception) << name;
+    }
+}
+
+} // namespace
+} // namespace td
