@@ -77,6 +77,40 @@ std::string unsignedSize(std::uint64_t bytes) {
     return {};
 }
 
+std::string verificationSentence(const VerificationFailure& failure, const std::string& vendor) {
+    switch (failure.kind()) {
+    case VerificationFailure::Case::wrongTeam:
+        return localized::text("Not signed by %1.", {vendor});
+    case VerificationFailure::Case::rejectedByGatekeeper:
+        return localized::text("macOS doesn’t trust this installer: %1.", {failure.text()});
+    case VerificationFailure::Case::toolFailed:
+        return localized::text("The signature couldn’t be checked (%1).", {failure.text()});
+    case VerificationFailure::Case::unsupportedType:
+        return localized::text("This type of file isn’t supported.");
+    case VerificationFailure::Case::notSigned:
+        return localized::text("The installer isn’t signed.");
+    case VerificationFailure::Case::nothingToCheck:
+        return localized::text("The disk image has no installer that can be checked.");
+    case VerificationFailure::Case::licenseRequired:
+        break;
+    }
+    return localized::text("The disk image asks to accept a license before it can be checked.");
+}
+
+/// What became of a rejected file, as a sentence of its own after a space.
+std::string fateNote(RejectedFileFate fate) {
+    switch (fate) {
+    case RejectedFileFate::movedToTrash:
+        return " " + localized::text("The file was moved to the Trash.");
+    case RejectedFileFate::removed:
+        return " " + localized::text("The file couldn’t be moved to the Trash and was deleted.");
+    case RejectedFileFate::leftInFolder:
+        break;
+    }
+    return " " +
+           localized::text("The file couldn’t be moved to the Trash and is still in the downloads folder.");
+}
+
 } // namespace
 
 std::string day(Time date, Time now, const Calendar& calendar) {
@@ -172,6 +206,24 @@ std::string downloading(std::int64_t received, std::optional<std::int64_t> total
         return localized::text("Downloading %1", {size(received)});
     }
     return localized::text("Downloading %1 of %2", {size(received), size(*total)});
+}
+
+std::string downloadFailure(const DownloadFailure& failure, const std::string& vendor) {
+    switch (failure.kind()) {
+    case DownloadFailure::Case::notEnoughSpace:
+        return localized::text("Not enough space: needs %1, %2 free.",
+                               {size(failure.needed()), size(failure.available())});
+    case DownloadFailure::Case::network:
+        return localized::text("Download failed. Check your connection and try again.");
+    case DownloadFailure::Case::sizeMismatch:
+        return localized::text("The file size doesn’t match.") + fateNote(failure.fate());
+    case DownloadFailure::Case::verification:
+        break;
+    }
+    const auto& reason = failure.verificationFailure();
+    const std::string sentence =
+        reason ? verificationSentence(*reason, vendor) : localized::text("The installer isn’t signed.");
+    return sentence + fateNote(failure.fate());
 }
 
 } // namespace td::UpdateText

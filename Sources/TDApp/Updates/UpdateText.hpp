@@ -3,6 +3,7 @@
 // failures, the summary line, the notices about the version list, byte sizes and download
 // progress. Pure functions; the current time and the calendar are always passed in.
 
+#include "TDApp/Installers/DownloadFailure.hpp"
 #include "TDPlatform/Calendar.hpp"
 #include "TDUpdates/SourceError.hpp"
 
@@ -34,5 +35,9 @@ std::string feedProblem(std::optional<Time> lastGood, Time now, const Calendar& 
 std::string size(std::int64_t bytes);
 /// "Downloading 4 MB", or "Downloading 4 MB of 18 MB" when the total is known.
 std::string downloading(std::int64_t received, std::optional<std::int64_t> total);
+
+/// Why an installer download failed, naming `vendor` for a wrong signing team, followed by what
+/// became of a rejected file.
+std::string downloadFailure(const DownloadFailure& failure, const std::string& vendor);
 
 } // namespace td::UpdateText

@@ -141,5 +141,41 @@ TEST(UpdateText, DownloadProgress) {
     EXPECT_EQ(UpdateText::downloading(0, 0), "Downloading Zero KB of Zero KB");
 }
 
+TEST(UpdateText, DownloadFailures) {
+    const std::string trash = " The file was moved to the Trash.";
+    const struct {
+        DownloadFailure failure;
+        std::string text;
+    } cases[] = {
+        {DownloadFailure::notEnoughSpace(18'000'000, 1'500'000),
+         "Not enough space: needs 18 MB, 1.5 MB free."},
+        {DownloadFailure::network(), "Download failed. Check your connection and try again."},
+        {DownloadFailure::sizeMismatch(), "The file size doesn’t match." + trash},
+        {DownloadFailure::verification(VerificationFailure::wrongTeam("ZZZZZZZZZZ")),
+         "Not signed by FabFilter." + trash},
+        {DownloadFailure::verification(VerificationFailure::rejectedByGatekeeper("rejected")),
+         "macOS doesn’t trust this installer: rejected." + trash},
+        {DownloadFailure::verification(VerificationFailure::toolFailed("hdiutil: attach failed")),
+         "The signature couldn’t be checked (hdiutil: attach failed)." + trash},
+        {DownloadFailure::verification(VerificationFailure::unsupportedType()),
+         "This type of file isn’t supported." + trash},
+        {DownloadFailure::verification(VerificationFailure::notSigned()),
+         "The installer isn’t signed." + trash},
+        {DownloadFailure::verification(VerificationFailure::nothingToCheck()),
+         "The disk image has no installer that can be checked." + trash},
+        {DownloadFailure::verification(VerificationFailure::licenseRequired()),
+         "The disk image asks to accept a license before it can be checked." + trash},
+        // A rejected file that did not reach the Trash is never said to be there.
+        {DownloadFailure::sizeMismatch(RejectedFileFate::removed),
+         "The file size doesn’t match. The file couldn’t be moved to the Trash and was deleted."},
+        {DownloadFailure::verification(VerificationFailure::notSigned(), RejectedFileFate::leftInFolder),
+         "The installer isn’t signed. The file couldn’t be moved to the Trash and is still in the downloads "
+         "folder."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UpdateText::downloadFailure(c.failure, "FabFilter"), c.text) << c.text;
+    }
+}
+
 } // namespace
 } // namespace td

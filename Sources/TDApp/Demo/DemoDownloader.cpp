@@ -1,0 +1,103 @@
+#include "TDApp/Demo/DemoDownloader.hpp"
+
+#include "TDApp/Demo/UpdatesDemo.hpp"
+
+#include <cerrno>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <stop_token>
+
+namespace td::UpdatesDemo {
+namespace {
+
+constexpr int steps = 5;
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+/// The address's last path segment with its percent escapes decoded.
+std::string lastPathComponent(const URL& url) {
+    const std::string& path = url.path();
+    const std::string segment = path.substr(path.find_last_of('/') + 1);
+    std::string out;
+    for (std::size_t i = 0; i < segment.size(); ++i) {
+        if (segment[i] == '%' && i + 2 < segment.size() && hexDigit(segment[i + 1]) >= 0 &&
+            hexDigit(segment[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigit(segment[i + 1]) * 16 + hexDigit(segment[i + 2]));
+            i += 2;
+        } else {
+            out += segment[i];
+        }
+    }
+    return out;
+}
+
+/// Waits `duration`; throws the cancellation when `stop` is requested first.
+void pause(std::chrono::milliseconds duration, const std::stop_token& stop) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    (void)wake.wait_for(lock, stop, duration, [] { return false; });
+    if (stop.stop_requested()) {
+        throw FileDownloadError::cancelled();
+    }
+}
+
+[[noreturn]] void throwFileError(std::error_code error) {
+    throw FileDownloadError::file(error ? error : std::make_error_code(std::errc::io_error));
+}
+
+} // namespace
+
+HTTPResponse Downloader::download(const URL& url, const FileURL& destination,
+                                  const RedirectTest& /*redirectAllowed*/, const ProgressSink& progress,
+                                  std::stop_token stop) const {
+    const std::int64_t total = UpdatesDemo::size(lastPathComponent(url));
+    const bool slow = url.path().find("demo-slow") != std::string::npos;
+    const bool fails = url.path().find("demo-fail") != std::string::npos;
+
+    std::ofstream file(destination.path(), std::ios::binary | std::ios::trunc);
+    if (!file) {
+        throwFileError(std::error_code(errno, std::generic_category()));
+    }
+    const auto report = [&](std::int64_t received) {
+        if (progress) {
+            progress(received, total);
+        }
+    };
+    for (int step = 1; step <= steps; ++step) {
+        pause(step_, stop);
+        report(total * step / steps);
+        if (slow && step == 2) {
+            report(total * 2 / steps);
+            pause(slowPause_, stop);
+        }
+    }
+    if (fails) {
+        file.write("F", 1);
+    }
+    file.close();
+    if (file.fail()) {
+        throwFileError({});
+    }
+    std::error_code error;
+    std::filesystem::resize_file(destination.path(), static_cast<std::uintmax_t>(total), error);
+    if (error) {
+        throwFileError(error);
+    }
+    return HTTPResponse(200, url, HTTPHeaderFields{{"Content-Length", std::to_string(total)}}, total);
+}
+
+} // namespace td::UpdatesDemo
