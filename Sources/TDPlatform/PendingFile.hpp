@@ -1,0 +1,37 @@
+#pragma once
+// A file being written under a hidden temporary name in the folder where it will end up: it
+// gets its final name in one exclusive rename, and is removed if it never does.
+
+#include "TDPlatform/UniqueFd.hpp"
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace td {
+
+class PendingFile {
+public:
+    /// Creates a new empty file named "." + `name` + "-" + random digits in `folder` (the usual
+    /// permissions under the process's umask). Throws `std::system_error` when it cannot.
+    PendingFile(const std::string& folder, std::string_view name);
+    /// Removes the file unless it was committed.
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    const std::string& path() const noexcept { return path_; }
+
+    /// Appends `bytes`.
+    std::error_code write(std::string_view bytes);
+    /// Closes the file and renames it to `destination` unless something exists there (EEXIST);
+    /// the file stays pending (and is removed later) when this fails.
+    std::error_code commit(const std::string& destination);
+
+private:
+    std::string path_;
+    UniqueFd file_;
+    bool committed_ = false;
+};
+
+} // namespace td
