@@ -40,13 +40,17 @@ InstallerDownloader::InstallerDownloader(FileURL folder, std::shared_ptr<const F
       updates_(std::make_unique<LatestValueStream<DownloadStates>>()) {}
 
 InstallerDownloader::~InstallerDownloader() {
+    std::optional<std::stop_source> transfer;
     {
         const std::lock_guard lock(mutex_);
         closing_ = true;
         queue_.clear();
         if (current_) {
-            current_->stop.request_stop();
+            transfer = current_->stop;
         }
+    }
+    if (transfer) {
+        transfer->request_stop();
     }
     if (worker_.joinable()) {
         worker_.join();
@@ -114,18 +118,24 @@ void InstallerDownloader::enqueue(const std::vector<DownloadRequest>& requests, 
 }
 
 void InstallerDownloader::cancel(const std::string& id) {
-    const std::lock_guard lock(mutex_);
-    const auto queued =
-        std::find_if(queue_.begin(), queue_.end(), [&](const Queued& item) { return item.request.id == id; });
-    if (queued != queue_.end()) {
-        queue_.erase(queued);
-        states_.erase(id);
-        publishLocked();
-        return;
+    std::optional<std::stop_source> transfer;
+    {
+        const std::lock_guard lock(mutex_);
+        const auto queued = std::find_if(queue_.begin(), queue_.end(),
+                                         [&](const Queued& item) { return item.request.id == id; });
+        if (queued != queue_.end()) {
+            queue_.erase(queued);
+            states_.erase(id);
+            publishLocked();
+            return;
+        }
+        const auto state = states_.find(id);
+        if (current_ && current_->id == id && state != states_.end() && state->second.downloading()) {
+            transfer = current_->stop;
+        }
     }
-    const auto state = states_.find(id);
-    if (current_ && current_->id == id && state != states_.end() && state->second.downloading()) {
-        current_->stop.request_stop();
+    if (transfer) {
+        transfer->request_stop(); // outside the lock: the transfer's own stop callbacks run here
     }
 }
 
