@@ -1,10 +1,13 @@
 #include "TDPlatform/PropertyList.hpp"
 
+#include "TDPlatform/OpenStepPropertyList.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 #include <plist/plist.h>
+#include <unicode/ustring.h>
 
 namespace td {
 namespace {
@@ -146,7 +149,8 @@ public:
     explicit BinaryPlistShape(std::string_view bytes) : bytes_(bytes) {}
 
     /// Whether the list is well formed as far as its references go, has no cycle, nests no deeper
-    /// than `maximumDepth` and expands to at most `maximumNodes` nodes when shared objects are copied.
+    /// than `maximumDepth`, expands to at most `maximumNodes` nodes when shared objects are copied
+    /// and has only keys that libplist can hand out.
     bool withinLimits() {
         if (!readTrailer()) {
             return false;
@@ -154,11 +158,13 @@ public:
         height_.assign(objectCount_, 0);
         nodes_.assign(objectCount_, 0);
         state_.assign(objectCount_, State::unvisited);
+        keyState_.assign(objectCount_, KeyState::unchecked);
         return visit(topObject_) && height_[topObject_] <= propertyList::maximumDepth + 1;
     }
 
 private:
     enum class State : std::uint8_t { unvisited, open, done };
+    enum class KeyState : std::uint8_t { unchecked, safe, unsafe };
     struct Frame {
         std::uint64_t object;
         std::vector<std::uint64_t> children;
@@ -166,7 +172,7 @@ private:
     };
 
     static constexpr std::size_t trailerSize = 32;
-    static constexpr std::uint64_t maximumNodes = 1U << 18U;
+    static constexpr std::uint64_t maximumNodes = propertyList::maximumValues;
 
     std::optional<std::uint64_t> word(std::size_t offset, std::size_t size) const {
         if (size == 0 || size > 8 || offset > bytes_.size() || bytes_.size() - offset < size) {
@@ -201,12 +207,12 @@ private:
     }
 
     /// The objects an array, set or dictionary refers to; empty for scalars; none when malformed.
-    std::optional<std::vector<std::uint64_t>> children(std::uint64_t object) const {
-        const auto offset = word(offsetTable_ + static_cast<std::size_t>(object) * offsetSize_, offsetSize_);
-        if (!offset || *offset >= offsetTable_) {
+    std::optional<std::vector<std::uint64_t>> children(std::uint64_t object) {
+        const auto offset = objectOffset(object);
+        if (!offset) {
             return std::nullopt;
         }
-        auto at = static_cast<std::size_t>(*offset);
+        std::size_t at = *offset;
         const auto marker = static_cast<unsigned char>(bytes_[at++]);
         const unsigned kind = marker >> 4U;
         if (kind != 0xA && kind != 0xC && kind != 0xD) {
@@ -235,12 +241,68 @@ private:
         out.reserve(static_cast<std::size_t>(references));
         for (std::uint64_t i = 0; i < references; ++i) {
             const auto reference = word(at + static_cast<std::size_t>(i) * referenceSize_, referenceSize_);
-            if (!reference || *reference >= objectCount_) {
+            // A dictionary's first `count` references are its keys.
+            if (!reference || *reference >= objectCount_ ||
+                (kind == 0xD && i < count && !safeKey(*reference))) {
                 return std::nullopt;
             }
             out.push_back(*reference);
         }
         return out;
+    }
+
+    /// The offset of an object's marker; none when the offset table does not hold it well.
+    std::optional<std::size_t> objectOffset(std::uint64_t object) const {
+        const auto offset = word(offsetTable_ + static_cast<std::size_t>(object) * offsetSize_, offsetSize_);
+        if (!offset || *offset >= offsetTable_) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(*offset);
+    }
+
+    /// Whether a key object is one that libplist can hand out as a key: a UTF-16 text holding
+    /// U+0000 turns into a C string shorter than its length, on which libplist aborts.
+    bool safeKey(std::uint64_t object) {
+        if (keyState_[object] != KeyState::unchecked) {
+            return keyState_[object] == KeyState::safe;
+        }
+        const bool safe = !utf16TextHoldsZero(object);
+        keyState_[object] = safe ? KeyState::safe : KeyState::unsafe;
+        return safe;
+    }
+
+    bool utf16TextHoldsZero(std::uint64_t object) const {
+        const auto offset = objectOffset(object);
+        if (!offset) {
+            return false;
+        }
+        std::size_t at = *offset;
+        const auto marker = static_cast<unsigned char>(bytes_[at++]);
+        if ((marker >> 4U) != 0x6) {
+            return false;
+        }
+        std::uint64_t units = marker & 0x0FU;
+        if (units == 0x0F) {
+            const auto sizeMarker = word(at, 1);
+            if (!sizeMarker || (*sizeMarker >> 4U) != 0x1) {
+                return false;
+            }
+            const std::size_t countSize = std::size_t{1} << (*sizeMarker & 0x0FU);
+            const auto longCount = word(at + 1, countSize);
+            if (!longCount) {
+                return false;
+            }
+            units = *longCount;
+            at += 1 + countSize;
+        }
+        // A text running past the objects is malformed, and libplist refuses it by itself.
+        const std::size_t available = (offsetTable_ - std::min(at, offsetTable_)) / 2;
+        for (std::uint64_t i = 0; i < std::min<std::uint64_t>(units, available); ++i) {
+            if (bytes_[at + 2 * i] == '\0' && bytes_[at + 2 * i + 1] == '\0') {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Depth-first walk with an explicit stack, so that no input can exhaust the thread's stack.
@@ -296,15 +358,55 @@ private:
     std::vector<int> height_;
     std::vector<std::uint64_t> nodes_;
     std::vector<State> state_;
+    std::vector<KeyState> keyState_;
 };
 
 /// libplist recurses without a limit and copies shared objects of binary lists: deep or
 /// self-multiplying input would exhaust the stack or the memory, so it is refused beforehand.
-bool safeToParse(std::string_view bytes) {
-    if (bytes.starts_with("bplist00")) {
-        return BinaryPlistShape(bytes).withinLimits();
+std::optional<PlistValue> parseWithLibplist(std::string_view bytes) {
+    plist_t root = nullptr;
+    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+    const PlistHandle owner(root);
+    return fromNode(root, 0);
+}
+
+/// UTF-16 text (without its byte-order mark) as UTF-8; none when it is not well formed.
+std::optional<std::string> utf8FromUTF16(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0 ||
+        bytes.size() / 2 > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+        return std::nullopt;
     }
-    return xmlWithinDepth(bytes);
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        units[i] = static_cast<char16_t>(bigEndian ? (first << 8U) | second : (second << 8U) | first);
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strToUTF8(nullptr, 0, &length, units.data(), static_cast<int32_t>(units.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    std::string out(static_cast<std::size_t>(length), '\0');
+    status = U_ZERO_ERROR;
+    u_strToUTF8(out.data(), length, nullptr, units.data(), static_cast<int32_t>(units.size()), &status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+/// A list in text form: XML when it starts with "<" (after white space) and libplist reads it,
+/// otherwise the old text form.
+std::optional<PlistValue> parseText(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && text[first] == '<' && xmlWithinDepth(text)) {
+        if (auto value = parseWithLibplist(text)) {
+            return value;
+        }
+    }
+    return openStepPropertyList::parse(text);
 }
 
 plist_t toNode(const PlistValue& value);
@@ -359,13 +461,24 @@ const PlistValue* PlistValue::find(std::string_view key) const noexcept {
 namespace propertyList {
 
 std::optional<PlistValue> parse(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max() || !safeToParse(bytes)) {
+    // libplist takes the length as 32 bits; UTF-16 text grows by half at most as UTF-8.
+    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max() / 2) {
         return std::nullopt;
     }
-    plist_t root = nullptr;
-    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-    const PlistHandle owner(root);
-    return fromNode(root, 0);
+    if (bytes.starts_with("bplist00")) {
+        if (!BinaryPlistShape(bytes).withinLimits()) {
+            return std::nullopt;
+        }
+        return parseWithLibplist(bytes);
+    }
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        return parseText(bytes.substr(3));
+    }
+    if (bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xFF\xFE")) {
+        const auto text = utf8FromUTF16(bytes.substr(2), bytes[0] == '\xFE');
+        return text ? parseText(*text) : std::nullopt;
+    }
+    return parseText(bytes);
 }
 
 std::string toXML(const PlistValue& value) {

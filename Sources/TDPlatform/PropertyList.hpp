@@ -1,6 +1,8 @@
 #pragma once
-// Property lists (XML and binary) as a small value tree, read and written with libplist.
-// Parsing never throws: input that is not a property list yields nothing.
+// Property lists as a small value tree: binary and XML lists read and written with libplist, XML in
+// UTF-8 (with or without a byte-order mark) or in UTF-16 with its mark, and the old text form read
+// by our own reader. Parsing never throws and never aborts: input that is not a property list, or
+// that libplist could not survive, yields nothing.
 
 #include <cstdint>
 #include <optional>
@@ -65,8 +67,11 @@ namespace propertyList {
 
 /// Deepest nesting of arrays and dictionaries that is read; deeper input yields nothing.
 inline constexpr int maximumDepth = 512;
+/// Most values a list may hold (counting shared objects of binary lists at every place they are
+/// used); more yields nothing.
+inline constexpr std::uint64_t maximumValues = std::uint64_t{1} << 18U;
 
-/// Parses an XML or binary property list.
+/// Parses a binary, XML or old text form property list.
 std::optional<PlistValue> parse(std::string_view bytes);
 
 std::string toXML(const PlistValue& value);

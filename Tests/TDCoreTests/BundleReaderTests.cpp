@@ -65,6 +65,32 @@ TEST_F(BundleReaderTest, ReadsAnAudioUnitBundleFromXMLAndBinaryPropertyLists) {
     }
 }
 
+TEST_F(BundleReaderTest, ReadsPropertyListsInTheOtherTextEncodings) {
+    const std::string openStep = "{ CFBundleExecutable = Synth; CFBundleIdentifier = com.acme.synth;\n"
+                                 "  CFBundleShortVersionString = \"1.2\"; }\n";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : propertyList::toXML(PlistValue(infoDictionary("Synth", "com.acme.synth", "1.2")))) {
+        utf16 += std::string(1, c) + '\0';
+    }
+    const struct {
+        const char* name;
+        std::string plist;
+    } cases[] = {
+        {"old text form", openStep},
+        {"XML in UTF-16", utf16},
+        {"XML with a byte-order mark",
+         "\xEF\xBB\xBF" + propertyList::toXML(PlistValue(infoDictionary("Synth", "com.acme.synth", "1.2")))},
+    };
+    for (const auto& c : cases) {
+        const auto url = writeBundle(folder, "Enc" + std::to_string(++count) + ".vst3", c.plist, "Synth",
+                                     thinMachO(cpuARM64));
+        const BundleRecord record = read(url);
+        EXPECT_TRUE(record.isPlugin()) << c.name;
+        EXPECT_EQ(record.bundleID, "com.acme.synth") << c.name;
+        EXPECT_EQ(record.rawVersion, "1.2") << c.name;
+    }
+}
+
 TEST_F(BundleReaderTest, MissingPartsLeaveTheirFieldsEmpty) {
     const std::string plist =
         propertyList::toXML(auDictionary({audioComponent("aufx", "Vlcp", "Krvn", "N")}));

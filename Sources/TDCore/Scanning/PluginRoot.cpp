@@ -17,9 +17,10 @@ FileURL appendingAll(FileURL base, const std::vector<std::string>& components) {
 } // namespace
 
 std::vector<PluginRoot> PluginRoot::standard(const FileURL& home, const FileURL& system) {
-    constexpr std::string_view plugIns = "Library/Audio/Plug-Ins";
-    const auto root = [](const FileURL& base, PluginFormat format, std::string_view folder, RootScope scope) {
-        return PluginRoot{format, base.appending(plugIns).appending(folder), scope};
+    static constexpr std::string_view plugIns = "Library/Audio/Plug-Ins";
+    const auto root = [](const FileURL& base, PluginFormat rootFormat, std::string_view folder,
+                         RootScope rootScope) {
+        return PluginRoot{rootFormat, base.appending(plugIns).appending(folder), rootScope};
     };
     return {
         root(system, PluginFormat::au, "Components", RootScope::system),
