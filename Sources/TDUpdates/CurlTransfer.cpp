@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <curl/curl.h>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -82,6 +83,10 @@ struct Hop {
     bool cutRedirectBody = false;
     std::exception_ptr receiverError;
     std::optional<HTTPResponse> response;
+    /// Set when a refused redirect is an answer: the target of a redirect, none when it may not
+    /// be followed. Its result for this hop's redirect is kept in `next`.
+    std::function<std::optional<URL>(const std::string&)> resolve;
+    std::optional<URL> next;
 
     /// When a byte last went out or came in (or the hop started).
     Clock::time_point lastActivity = Clock::now();
@@ -111,8 +116,12 @@ struct Hop {
         headComplete = true;
         if (isRedirectStatus(status)) {
             location = headers.value("Location");
-            if (location) {
+            if (location && followed()) {
                 return true;
+            }
+            location.reset(); // refused: this answer is the final one
+            if (receiverError) {
+                return false;
             }
         }
         curl_off_t length = -1;
@@ -127,6 +136,20 @@ struct Hop {
             return false;
         }
         return deliver([&] { return receiver->body(bytes); });
+    }
+
+    /// Whether the redirect to `location` is followed; decided here, before its body, only when a
+    /// refused redirect is an answer (otherwise the loop decides after the hop).
+    bool followed() {
+        if (!resolve) {
+            return true;
+        }
+        try {
+            next = resolve(*location);
+        } catch (...) {
+            receiverError = std::current_exception();
+        }
+        return next.has_value();
     }
 
     template <class Call>
@@ -311,11 +334,15 @@ void rewriteForRedirect(HTTPRequest& request, long status) {
 struct HopResult {
     std::optional<HTTPResponse> response;
     std::optional<std::string> location;
+    /// The redirect's target when the hop judged it already.
+    std::optional<URL> next;
     long status = 0;
 };
 
+using Resolver = std::function<std::optional<URL>(const std::string&)>;
+
 HopResult runHop(CURLM* multi, const HTTPRequest& request, const TransferRules& rules,
-                 TransferReceiver& receiver, const std::stop_token& stop) {
+                 TransferReceiver& receiver, const Resolver& resolve, const std::stop_token& stop) {
     const Easy easy(curl_easy_init());
     if (!easy) {
         throw TransferFailure(Reason::transport, "the transfer could not be created");
@@ -325,6 +352,7 @@ HopResult runHop(CURLM* multi, const HTTPRequest& request, const TransferRules& 
     hop.isHead = request.method == "HEAD";
     hop.receiver = &receiver;
     hop.easy = easy.get();
+    hop.resolve = resolve;
     std::array<char, CURL_ERROR_SIZE> message{};
     const HeaderList headers = headerList(request.headers);
     const Seconds idleTimeout = std::max(request.timeout.value_or(rules.idleTimeout), Seconds(0.001));
@@ -358,6 +386,7 @@ HopResult runHop(CURLM* multi, const HTTPRequest& request, const TransferRules& 
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &result.status);
     result.response = std::move(hop.response);
     result.location = std::move(hop.location);
+    result.next = std::move(hop.next);
     return result;
 }
 
@@ -386,17 +415,26 @@ HTTPResponse transfer(const HTTPRequest& original, const TransferRules& rules, c
     }
     const bool credential = carriesCredential(original.headers);
     HTTPRequest request = original;
+    // The address a redirect of the current request leads to, when it may be followed.
+    const auto target = [&](const std::string& location) -> std::optional<URL> {
+        auto next = request.url->resolving(location);
+        if (!next || !isWebAddress(*next) || (credential && !next->sameOrigin(*original.url)) ||
+            (check && !check(*next))) {
+            return std::nullopt;
+        }
+        return next;
+    };
+    const Resolver resolve = rules.refusedRedirectAnswers ? Resolver(target) : Resolver();
     for (int redirects = 0;; ++redirects) {
-        HopResult hop = runHop(multi.get(), request, rules, receiver, stop);
+        HopResult hop = runHop(multi.get(), request, rules, receiver, resolve, stop);
         if (hop.response) {
             return std::move(*hop.response);
         }
         if (redirects == maximumRedirects) {
             throw TransferFailure(Reason::tooManyRedirects, "too many redirects");
         }
-        auto next = request.url->resolving(*hop.location);
-        if (!next || !isWebAddress(*next) || (credential && !next->sameOrigin(*original.url)) ||
-            (check && !check(*next))) {
+        auto next = hop.next ? std::move(hop.next) : target(*hop.location);
+        if (!next) {
             throw TransferFailure(Reason::redirectRefused, "redirect refused");
         }
         request.url = std::move(next);

@@ -26,6 +26,10 @@ struct TransferRules {
     /// A PEM file of the certificate authorities to trust in place of the system's; empty for the
     /// system's. Only tests have a use for it.
     std::string certificateAuthorityFile;
+    /// A redirect that may not be followed ends the transfer with its own answer, whose head and
+    /// body go to the receiver, in place of failing with `redirectRefused`. For a caller that keeps
+    /// whatever the server answered and judges it afterwards (the file downloader).
+    bool refusedRedirectAnswers = false;
 };
 
 /// Why a transfer did not complete.
