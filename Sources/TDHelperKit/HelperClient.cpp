@@ -1,6 +1,7 @@
 #include "TDHelperKit/HelperClient.hpp"
 
 #include "TDHelperKit/HelperInstallation.hpp"
+#include "TDPlatform/PathStatus.hpp"
 #include "TDPlatform/PeerProcess.hpp"
 #include "TDPlatform/SocketError.hpp"
 
@@ -80,6 +81,18 @@ void awaitAccepted(SocketConnection& connection, SocketDeadline deadline, const 
     }
 }
 
+// The outcome of a move whose answer was lost: moved when the source is gone and the destination
+// is there, interrupted (check both places) otherwise.
+std::optional<MoveFailure> settledFromDisk(const FileURL& source, const FileURL& destination) {
+    const std::error_code sourceStatus = linkStatus(source.path());
+    const bool sourceGone =
+        sourceStatus == std::errc::no_such_file_or_directory || sourceStatus == std::errc::not_a_directory;
+    if (sourceGone && !linkStatus(destination.path())) {
+        return std::nullopt;
+    }
+    return MoveFailure::interrupted();
+}
+
 std::string singleText(const HelperWire::Message& reply) {
     if (reply.size() != 1 || !reply.front()) {
         throw HelperClientError::unavailable("No helper interface");
@@ -101,13 +114,18 @@ HelperClient::HelperClient(Endpoint endpoint) : HelperClient(std::move(endpoint)
 HelperClient::HelperClient(Endpoint endpoint, Timing timing)
     : endpoint_(std::move(endpoint)), timing_(timing) {}
 
-HelperWire::Message HelperClient::exchange(const HelperRequest& request,
-                                           std::chrono::milliseconds replyTimeout,
-                                           const std::stop_token& stop) const {
+SocketConnection HelperClient::open(const std::stop_token& stop) const {
     const SocketDeadline acceptDeadline = SocketClock::now() + timing_.accept;
     SocketConnection connection = openConnection(endpoint_, acceptDeadline, stop);
     requirePeer(endpoint_, connection);
     awaitAccepted(connection, acceptDeadline, stop);
+    return connection;
+}
+
+HelperWire::Message HelperClient::exchange(const HelperRequest& request,
+                                           std::chrono::milliseconds replyTimeout,
+                                           const std::stop_token& stop) const {
+    SocketConnection connection = open(stop);
     const SocketDeadline replyDeadline = SocketClock::now() + replyTimeout;
     try {
         HelperWire::send(connection, request.message(), replyDeadline, stop);
@@ -149,23 +167,38 @@ std::string HelperClient::selfTest(const std::stop_token& stop) const {
 
 std::optional<MoveFailure> HelperClient::move(const FileURL& source, const FileURL& destination) const {
     const auto request = HelperRequest::make(HelperRequest::Method::move, source.path(), destination.path());
-    HelperWire::Message reply;
+    std::optional<SocketConnection> connection;
     try {
-        reply = exchange(request, timing_.moveReply, {});
+        connection.emplace(open({}));
     } catch (const HelperClientError& error) {
         if (error.kind() != HelperClientError::Kind::connectionInvalid || !pauseBeforeRetry({})) {
             return MoveFailure::needsHelper();
         }
         try {
-            reply = exchange(request, timing_.moveReply, {});
+            connection.emplace(open({}));
         } catch (const std::exception&) {
             return MoveFailure::needsHelper();
         }
     } catch (const std::exception&) {
         return MoveFailure::needsHelper();
     }
-    if (reply.size() != 2) {
+    // Until the whole request is out the daemon cannot act on it.
+    try {
+        HelperWire::send(*connection, request.message(), SocketClock::now() + timing_.accept);
+    } catch (const std::exception&) {
         return MoveFailure::needsHelper();
+    }
+    // From here the daemon may be moving the item: wait for its answer however long it takes
+    // (the daemon's own deadlines end a stuck exchange), and when the answer never comes, tell
+    // the outcome from the disk rather than report a move that may have happened as failed.
+    HelperWire::Message reply;
+    try {
+        reply = HelperWire::receive(*connection, SocketDeadline::max());
+    } catch (const std::exception&) {
+        return settledFromDisk(source, destination);
+    }
+    if (reply.size() != 2) {
+        return settledFromDisk(source, destination);
     }
     if (reply[0]) {
         return MoveFailure::fromCode(*reply[0], reply[1]);

@@ -34,7 +34,7 @@ public:
         /// From sending the request to its reply.
         std::chrono::milliseconds versionReply = std::chrono::seconds(5);
         std::chrono::milliseconds selfTestReply = std::chrono::seconds(30);
-        std::chrono::milliseconds moveReply = std::chrono::seconds(60);
+        // A move sent has no time limit here: the daemon may be moving the item.
         /// The pause before the second try.
         std::chrono::milliseconds retryDelay = std::chrono::milliseconds(500);
     };
@@ -43,8 +43,11 @@ public:
     explicit HelperClient(Endpoint endpoint);
     HelperClient(Endpoint endpoint, Timing timing);
 
-    /// A failure that the daemon reports is that failure; every connection failure is
-    /// `needsHelper`. An invalidated connection is tried once more after the retry delay.
+    /// A failure that the daemon reports is that failure. A connection that fails before the
+    /// request is out is `needsHelper` (an invalidated one is tried once more after the retry
+    /// delay); once it is out, the answer is awaited without a time limit, and an answer that
+    /// never comes is settled from the disk: moved when the source is gone and the destination
+    /// is there, `interrupted` otherwise.
     std::optional<MoveFailure> move(const FileURL& source, const FileURL& destination) const override;
 
     /// The daemon's protocol version. Throws `HelperClientError` (after a second try following
@@ -54,6 +57,8 @@ public:
     std::string selfTest(const std::stop_token& stop = {}) const;
 
 private:
+    /// A connection the daemon has accepted; throws `HelperClientError` or `HelperRequestCancelled`.
+    SocketConnection open(const std::stop_token& stop) const;
     HelperWire::Message exchange(const HelperRequest& request, std::chrono::milliseconds replyTimeout,
                                  const std::stop_token& stop) const;
     std::string textWithRetry(const HelperRequest& request, std::chrono::milliseconds replyTimeout,

@@ -3,6 +3,8 @@
 #include "TDPlatform/PeerProcess.hpp"
 
 #include <algorithm>
+#include <map>
+#include <system_error>
 #include <thread>
 
 namespace td {
@@ -41,29 +43,47 @@ struct HelperDaemon::Shared {
     ListenerDelegate delegate;
     Timing timing;
     std::mutex lock;
-    std::condition_variable_any slotFreed;
     std::size_t connections = 0;
+    std::map<std::uint32_t, std::size_t> connectionsOf;
 
     Shared(ListenerDelegate d, Timing t) : delegate(std::move(d)), timing(t) {}
 
-    void serve(SocketConnection connection) const {
-        const auto peer = PeerProcess::of(connection.fd());
-        if (!peer) {
-            return;
+    /// Takes a place for a connection of `uid`; false when that user or everyone is at the cap.
+    bool admit(std::uint32_t uid) {
+        const std::lock_guard guard(lock);
+        std::size_t& mine = connectionsOf[uid];
+        if (connections >= timing.maximumConnections || mine >= timing.maximumConnectionsPerUser) {
+            if (mine == 0) {
+                connectionsOf.erase(uid);
+            }
+            return false;
         }
+        ++mine;
+        ++connections;
+        return true;
+    }
+
+    void release(std::uint32_t uid) {
+        const std::lock_guard guard(lock);
+        --connections;
+        if (--connectionsOf[uid] == 0) {
+            connectionsOf.erase(uid);
+        }
+    }
+
+    void serve(SocketConnection connection, const PeerProcess& peer, SocketDeadline requestDeadline) const {
         // A refused connection is closed before the accepted message: the client sees it invalid.
-        const auto service = delegate.shouldAcceptNewConnection(*peer);
+        const auto service = delegate.shouldAcceptNewConnection(peer);
         if (!service) {
             return;
         }
-        const auto deadline = [this] { return SocketClock::now() + timing.requestTimeout; };
-        HelperWire::send(connection, {std::string(HelperWire::acceptedText)}, deadline());
-        const auto request = HelperRequest::from(HelperWire::receive(connection, deadline()));
+        HelperWire::send(connection, {std::string(HelperWire::acceptedText)}, requestDeadline);
+        const auto request = HelperRequest::from(HelperWire::receive(connection, requestDeadline));
         if (!request) {
             return;
         }
         service->respond(*request, [&](const HelperWire::Message& reply) {
-            HelperWire::send(connection, reply, deadline());
+            HelperWire::send(connection, reply, SocketClock::now() + timing.replyTimeout);
         });
     }
 };
@@ -105,27 +125,26 @@ void HelperDaemon::acceptLoop(const std::stop_token& stop) {
         if (!connection) {
             return;
         }
-        {
-            std::unique_lock guard(shared_->lock);
-            if (!shared_->slotFreed.wait(
-                    guard, stop, [&] { return shared_->connections < shared_->timing.maximumConnections; })) {
-                return;
-            }
-            ++shared_->connections;
+        const SocketDeadline requestDeadline = SocketClock::now() + shared_->timing.requestDeadline;
+        auto peer = PeerProcess::of(connection->fd());
+        if (!peer || !shared_->admit(peer->credentials().uid)) {
+            continue; // closed at once: the caller sees the connection refused
         }
         // Each connection runs on its own thread, which holds the shared state it needs.
-        std::thread([shared = shared_, accepted = std::move(*connection)]() mutable {
-            try {
-                shared->serve(std::move(accepted));
-            } catch (const std::exception&) {
-                // A connection that broke the protocol or timed out is simply closed.
-            }
-            {
-                const std::lock_guard guard(shared->lock);
-                --shared->connections;
-            }
-            shared->slotFreed.notify_one();
-        }).detach();
+        const std::uint32_t uid = peer->credentials().uid;
+        try {
+            std::thread([shared = shared_, accepted = std::move(*connection), caller = std::move(*peer),
+                         requestDeadline]() mutable {
+                try {
+                    shared->serve(std::move(accepted), caller, requestDeadline);
+                } catch (const std::exception&) {
+                    // A connection that broke the protocol or missed its deadline is simply closed.
+                }
+                shared->release(caller.credentials().uid);
+            }).detach();
+        } catch (const std::system_error&) {
+            shared_->release(uid); // no thread to be had now: the connection is closed
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The daemon's server: accepts connections on the listening socket, decides on each through the
-// listener delegate, serves one request per connection on its own thread, and runs the main
-// queue where the idle exit's checks land 0.2 seconds after they are scheduled.
+// The daemon's server: accepts connections on the listening socket, closes at once those beyond
+// the caps (per user and in total), decides on the others through the listener delegate, serves
+// one request per connection on its own thread, and runs the main queue where the idle exit's
+// checks land 0.2 seconds after they are scheduled.
 
 #include "TDHelperKit/ListenerDelegate.hpp"
 #include "TDPlatform/SocketListener.hpp"
@@ -32,9 +33,14 @@ class HelperDaemon {
 public:
     struct Timing {
         std::chrono::milliseconds exitDelay = std::chrono::milliseconds(200);
-        /// A connection must send its request within this time, and take its reply within it.
-        std::chrono::milliseconds requestTimeout = std::chrono::seconds(10);
-        std::size_t maximumConnections = 64;
+        /// From accepting a connection until its whole request has arrived; then it is closed.
+        std::chrono::milliseconds requestDeadline = std::chrono::seconds(2);
+        /// The client must take its reply within this time.
+        std::chrono::milliseconds replyTimeout = std::chrono::seconds(10);
+        /// Connections served at once for one user, and for all users. A connection beyond
+        /// either is closed at once, so no caller can lock the others out.
+        std::size_t maximumConnectionsPerUser = 4;
+        std::size_t maximumConnections = 256;
     };
 
     /// The idle exit whose callback schedules a check on `queue`.

@@ -2,8 +2,8 @@
 
 #include "TDPlatform/ErrorText.hpp"
 #include "TDPlatform/SecureFs.hpp"
-#include "TDPlatform/UnicodeText.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -12,24 +12,13 @@ namespace {
 
 using Components = std::vector<std::string>;
 
+// Byte for byte, as the file system compares names.
 bool sameComponents(const Components& a, const Components& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!text::equal(a[i], b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return a == b;
 }
 
 bool isWithin(const Components& path, const Components& folder) {
-    if (path.size() < folder.size()) {
-        return false;
-    }
-    return sameComponents(Components(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(folder.size())),
-                          folder);
+    return path.size() >= folder.size() && std::equal(folder.begin(), folder.end(), path.begin());
 }
 
 int errorNumberOf(const std::system_error& error) {
@@ -48,8 +37,12 @@ std::optional<MoveFailure> HelperFileMover::move(const FileURL& source, const Fi
     if (auto refused = policy_.validate(source, destination)) {
         return refused;
     }
-    // From the Trash into a plug-in folder places code that every user's DAW loads.
-    if (isDirectlyInTrash(source) && !isDirectlyInTrash(destination) && !caller_.isAdministrator) {
+    // A system plug-in folder holds code that every user's DAW loads: only an administrator
+    // changes it, in either direction, so a batch and its undo are both possible or both refused.
+    // Renames inside the caller's own Trash are open to every caller.
+    const bool fromTrash = isDirectlyInTrash(source);
+    const bool toTrash = isDirectlyInTrash(destination);
+    if (!(fromTrash && toTrash) && !caller_.isAdministrator) {
         return MoveFailure::notPermitted();
     }
 
@@ -95,7 +88,9 @@ std::optional<MoveFailure> HelperFileMover::move(const FileURL& source, const Fi
         return MoveFailure::fromErrorNumber(errorNumberOf(error));
     }
 
-    if (isDirectlyInTrash(destination)) {
+    // Only what this request took out of a system folder is handed over; an item that was in
+    // the Trash already keeps its owner, whatever the caller linked there.
+    if (toTrash && !fromTrash) {
         try {
             destinationFolder->changeOwnerTree(destination.lastPathComponent(), caller_.uid, caller_.gid,
                                                item);

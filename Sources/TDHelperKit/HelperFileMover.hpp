@@ -2,9 +2,10 @@
 // The daemon's mover. It runs as root on paths that the caller controls, so after the path
 // policy's check it acts only through folder descriptors opened without following any symbolic
 // link: a folder swapped for a link after the check cannot redirect the rename or the change of
-// owner. Items that land directly in the caller's Trash are handed to the caller; a folder it
-// must create in the caller's home is handed over too (the Trash) or the move is refused; moving
-// from the Trash into a system plug-in folder is only for callers who administer the machine.
+// owner. Items that it takes out of a system plug-in folder into the caller's Trash are handed
+// to the caller; a folder it must create in the caller's home is handed over too (the Trash) or
+// the move is refused. Every move that touches a system plug-in folder, either way, is only for
+// callers who administer the machine; renames inside the caller's Trash are for everyone.
 
 #include "TDCore/Moving/FileMoving.hpp"
 #include "TDCore/Moving/PathPolicy.hpp"

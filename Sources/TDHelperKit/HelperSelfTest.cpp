@@ -60,10 +60,19 @@ std::optional<std::string> attempt(Step&& step) {
     }
 }
 
-void create(const FileURL& probeBundle) {
+// Creates the probe bundle and returns its identity, so that later steps act on it alone.
+SecureFsEntry create(const FileURL& probeBundle) {
     const SecureDirectory contents =
         SecureDirectory::openCreating(probeBundle.appending("Contents").path(), FolderCreationRule{});
     contents.writeNewFile("x", "probe");
+    return SecureDirectory::open(probeBundle.parent().path()).entry(probeBundle.lastPathComponent());
+}
+
+// The item at `place` must be the probe: the caller owns the Trash and may put anything there.
+void requireProbe(const FileURL& place, const SecureFsEntry& probe) {
+    if (!SecureDirectory::open(place.parent().path()).entry(place.lastPathComponent()).isSameFile(probe)) {
+        throw std::system_error(ESTALE, std::generic_category());
+    }
 }
 
 void cleanUp(const FileURL& probeFolder) {
@@ -82,8 +91,9 @@ void cleanUp(const FileURL& probeFolder) {
 
 } // namespace
 
-void changeOwner(const FileURL& item, std::uint32_t uid, std::uint32_t gid) {
-    SecureDirectory::open(item.parent().path()).changeOwnerTree(item.lastPathComponent(), uid, gid);
+void changeOwner(const FileURL& item, std::uint32_t uid, std::uint32_t gid,
+                 const std::optional<SecureFsEntry>& expected) {
+    SecureDirectory::open(item.parent().path()).changeOwnerTree(item.lastPathComponent(), uid, gid, expected);
 }
 
 void rename(const FileURL& from, const FileURL& to) {
@@ -99,14 +109,21 @@ std::string run(std::uint32_t uid, std::uint32_t gid, const FileURL& home, const
     const FileURL trashPlace = home.appending(".Trash/" + name + ".vst3");
 
     Report report;
-    const auto created = attempt([&] { create(probeBundle); });
+    SecureFsEntry probe;
+    const auto created = attempt([&] { probe = create(probeBundle); });
     report.add("create", created);
     if (!created) {
         const auto trashedIn = attempt([&] { rename(probeBundle, trashPlace); });
         report.add("trash.in", trashedIn);
         if (!trashedIn) {
-            report.add("chown", attempt([&] { changeOwner(trashPlace, uid, gid); }));
-            report.add("trash.out", attempt([&] { rename(trashPlace, probeBundle); }));
+            // Between the steps the caller may swap the probe for anything, a hard link to a
+            // file of root's included: only the probe itself changes owner, and what comes back
+            // must be the probe (whatever came back is removed with the probe folder).
+            report.add("chown", attempt([&] { changeOwner(trashPlace, uid, gid, probe); }));
+            report.add("trash.out", attempt([&] {
+                           rename(trashPlace, probeBundle);
+                           requireProbe(probeBundle, probe);
+                       }));
         }
     }
     report.add("cleanup", attempt([&] { cleanUp(probeFolder); }));

@@ -5,8 +5,10 @@
 // folder descriptors opened without following symbolic links.
 
 #include "TDPlatform/FileURL.hpp"
+#include "TDPlatform/SecureFs.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace td::HelperSelfTest {
@@ -16,8 +18,10 @@ namespace td::HelperSelfTest {
 std::string run(std::uint32_t uid, std::uint32_t gid, const FileURL& home, const FileURL& system);
 
 /// Gives the item and everything below it the user and group (links themselves, never their
-/// targets). Throws `std::system_error`.
-void changeOwner(const FileURL& item, std::uint32_t uid, std::uint32_t gid);
+/// targets; never a file that has another name, nor a device, pipe or socket). With `expected`,
+/// the item must still be that file. Throws `std::system_error`.
+void changeOwner(const FileURL& item, std::uint32_t uid, std::uint32_t gid,
+                 const std::optional<SecureFsEntry>& expected = std::nullopt);
 
 /// Moves `from` to `to` without ever replacing an existing item. Throws `std::system_error`.
 void rename(const FileURL& from, const FileURL& to);

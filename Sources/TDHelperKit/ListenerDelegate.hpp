@@ -1,7 +1,9 @@
 #pragma once
 // Decides on every connection to the daemon: refused while the bundle on disk is another build,
 // when the peer is not the application, or when its user has no record with a home folder;
-// otherwise a service for that caller.
+// otherwise a service for that caller. The executable check keeps other programs out but is no
+// boundary (any user may run the application's executable with code of their own injected), so
+// what a caller may do rests only on the kernel's account of the peer: its uid and its groups.
 
 #include "TDHelperKit/HelperBundleStamp.hpp"
 #include "TDHelperKit/HelperIdleExit.hpp"

@@ -24,6 +24,8 @@ void checkName(std::string_view name) {
 SecureFsEntry entryOf(const struct stat& status) {
     return SecureFsEntry{S_ISDIR(status.st_mode),
                          S_ISLNK(status.st_mode),
+                         S_ISREG(status.st_mode),
+                         static_cast<std::uint64_t>(status.st_nlink),
                          static_cast<std::uint64_t>(status.st_dev),
                          static_cast<std::uint64_t>(status.st_ino),
                          status.st_uid,
@@ -111,22 +113,35 @@ void changeOwnerOf(int fd, std::uint32_t uid, std::uint32_t gid) {
     }
 }
 
+// Whether an item may be handed to another user: a folder, a link, or a regular file that has
+// no other name. Anything else would give away more than the item itself.
+bool mayHandOver(const SecureFsEntry& item) {
+    return item.isDirectory || item.isSymlink || (item.isRegularFile && item.linkCount == 1);
+}
+
+void changeOwnerBelow(int folder, std::uint32_t uid, std::uint32_t gid);
+
+// Opens the listed entry without following it, checks it is still the listed file, and hands it
+// (for a folder: its contents first) over.
+void changeOwnerOfEntry(int folder, const std::string& name, const SecureFsEntry& listed, std::uint32_t uid,
+                        std::uint32_t gid) {
+    const UniqueFd item = openEntry(folder, name, listed.isDirectory);
+    const SecureFsEntry opened = statusOf(item.get());
+    if (!opened.isSameFile(listed) || opened.isDirectory != listed.isDirectory) {
+        fail(ESTALE);
+    }
+    if (opened.isDirectory) {
+        changeOwnerBelow(item.get(), uid, gid);
+    }
+    if (mayHandOver(opened)) {
+        changeOwnerOf(item.get(), uid, gid);
+    }
+}
+
 // Post-order: the folder's contents first, the folder itself last.
 void changeOwnerBelow(int folder, std::uint32_t uid, std::uint32_t gid) {
     for (const auto& name : namesIn(folder)) {
-        const SecureFsEntry entry = statusAt(folder, name);
-        if (!entry.isDirectory) {
-            if (::fchownat(folder, name.c_str(), uid, gid, AT_SYMLINK_NOFOLLOW) != 0) {
-                fail(errno);
-            }
-            continue;
-        }
-        const UniqueFd child = openEntry(folder, name, true);
-        if (!statusOf(child.get()).isSameFile(entry)) {
-            fail(ESTALE);
-        }
-        changeOwnerBelow(child.get(), uid, gid);
-        changeOwnerOf(child.get(), uid, gid);
+        changeOwnerOfEntry(folder, name, statusAt(folder, name), uid, gid);
     }
 }
 
@@ -254,15 +269,12 @@ void SecureDirectory::removeTree(std::string_view name) const {
 void SecureDirectory::changeOwnerTree(std::string_view name, std::uint32_t uid, std::uint32_t gid,
                                       const std::optional<SecureFsEntry>& expected) const {
     checkName(name);
-    const UniqueFd item = openEntry(fd_.get(), std::string(name), false);
-    const SecureFsEntry found = statusOf(item.get());
-    if (expected && !found.isSameFile(*expected)) {
+    const std::string entryName(name);
+    const SecureFsEntry listed = statusAt(fd_.get(), entryName);
+    if (expected && !listed.isSameFile(*expected)) {
         fail(ESTALE);
     }
-    if (found.isDirectory) {
-        changeOwnerBelow(item.get(), uid, gid);
-    }
-    changeOwnerOf(item.get(), uid, gid);
+    changeOwnerOfEntry(fd_.get(), entryName, listed, uid, gid);
 }
 
 void SecureDirectory::renameExclusive(const SecureDirectory& from, std::string_view fromName,

@@ -19,6 +19,9 @@ namespace td {
 struct SecureFsEntry {
     bool isDirectory = false;
     bool isSymlink = false;
+    bool isRegularFile = false;
+    /// How many names the file has (hard links).
+    std::uint64_t linkCount = 1;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint32_t uid = 0;
@@ -62,10 +65,15 @@ public:
     void writeNewFile(std::string_view name, std::string_view bytes) const;
     /// Removes the entry and, for a folder, everything in it; links are removed, never followed.
     void removeTree(std::string_view name) const;
-    /// Gives the entry and everything below it the user and group, links themselves and never
-    /// their targets. Children are changed before their folder, so the new owner never holds a
-    /// folder whose contents are still being changed. With `expected`, the entry must still be
-    /// that file (ESTALE otherwise). Stops at the first failure.
+    /// Hands the entry and everything below it to the user and group. Each item is opened
+    /// without following links and checked to be the file that was listed before its owner
+    /// changes (ESTALE otherwise); links themselves change, never their targets. A regular file
+    /// with more than one link shares its data with a place outside the tree, and a device,
+    /// pipe or socket would hand over what it stands for: these keep their owner, the rest of
+    /// the tree is still handed over. Children change before their folder, so the new owner
+    /// never holds a folder whose entries the walk has yet to examine (they could be swapped in
+    /// between). With `expected`, the entry must still be that file (ESTALE otherwise). Stops at
+    /// the first failure.
     void changeOwnerTree(std::string_view name, std::uint32_t uid, std::uint32_t gid,
                          const std::optional<SecureFsEntry>& expected = std::nullopt) const;
 

@@ -1,3 +1,4 @@
+#include "Support/ChildProcess.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "TDCore/Moving/LocalFileMover.hpp"
 #include "TDPlatform/RealPath.hpp"
@@ -155,7 +156,7 @@ TEST_F(LocalFileMoverTest, RenameTheSystemRefusesIsNotPermitted) {
     }
     fs::permissions(unused.path(), fs::perms(0777));
 
-    const pid_t child = ::fork();
+    const pid_t child = testing::forkSingleThreaded();
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) {

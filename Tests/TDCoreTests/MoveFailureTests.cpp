@@ -1,4 +1,5 @@
 #include "TDCore/Moving/MoveFailure.hpp"
+#include "TDCore/Moving/MoveFailureText.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -76,6 +77,27 @@ TEST(MoveFailure, JSONDecodingNeedsOneKnownKey) {
         nlohmann::json::parse("{}").get<MoveFailure>();
     } catch (const nlohmann::json::exception& error) {
         EXPECT_NE(std::strstr(error.what(), "Invalid number of keys found, expected one."), nullptr);
+    }
+}
+
+TEST(MoveFailure, EveryCaseHasItsReasonForTheUser) {
+    const struct {
+        MoveFailure failure;
+        const char* text;
+    } cases[] = {
+        {MoveFailure::sourceMissing(), "File no longer exists"},
+        {MoveFailure::destinationExists(), "A file with this name is already there"},
+        {MoveFailure::notPermitted(), "Needs an administrator to change this folder"},
+        {MoveFailure::needsHelper(), "Needs permission to change this folder"},
+        {MoveFailure::needsFullDiskAccess(), "Needs Full Disk Access to use the Trash"},
+        {MoveFailure::differentVolume(), "This file is on another disk"},
+        {MoveFailure::outsideAllowedFolders(), "This folder isn\u2019t a plugin folder"},
+        {MoveFailure::interrupted(), "Interrupted. Check both locations"},
+        {MoveFailure::pluginNotMoved(), "Stayed with its plugin, which wasn\u2019t moved"},
+        {MoveFailure::other("disk full"), "Couldn\u2019t move the file: disk full"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(reasonText(c.failure), c.text) << c.failure.code();
     }
 }
 

@@ -3,6 +3,8 @@
 // (uid and gid 65534), so that folders root could list anyway are truly unreadable there.
 // The child's answer comes back through a pipe.
 
+#include "Support/ChildProcess.hpp"
+
 #include <cerrno>
 #include <functional>
 #include <grp.h>
@@ -25,7 +27,7 @@ inline std::optional<std::string> runAsNobody(const std::function<std::string()>
     if (::pipe(ends) != 0) {
         return std::nullopt;
     }
-    const pid_t child = ::fork();
+    const pid_t child = forkSingleThreaded();
     if (child < 0) {
         ::close(ends[0]);
         ::close(ends[1]);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -24,6 +25,9 @@ struct FakeBehaviour {
     };
     Kind kind = Kind::reply;
     HelperWire::Message reply;
+    /// Done with the request before the reply (or the close), after `delay`.
+    std::function<void()> act{};
+    std::chrono::milliseconds delay{0};
 };
 
 class FakeDaemon {
@@ -80,6 +84,10 @@ private:
                 {
                     const std::lock_guard guard(lock_);
                     requests_.push_back(std::move(request));
+                }
+                std::this_thread::sleep_for(behaviour.delay);
+                if (behaviour.act) {
+                    behaviour.act();
                 }
                 if (behaviour.kind == Kind::reply) {
                     HelperWire::send(*connection, behaviour.reply, deadline);

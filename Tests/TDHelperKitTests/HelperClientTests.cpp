@@ -26,7 +26,6 @@ HelperClient::Timing quick(milliseconds retryDelay = milliseconds(50)) {
     timing.accept = milliseconds(400);
     timing.versionReply = milliseconds(300);
     timing.selfTestReply = milliseconds(300);
-    timing.moveReply = milliseconds(300);
     return timing;
 }
 
@@ -77,7 +76,8 @@ TEST(HelperClient, MovesRetryOnlyAnInvalidatedConnection) {
               (std::vector<HelperWire::Message>{{"moveFrom:to:reply:", "/src", "/dst"}}));
 
     testing::FakeDaemon interrupted({interrupt, reply({std::nullopt, std::nullopt})});
-    EXPECT_EQ(clientOf(interrupted).move(FileURL("/src"), FileURL("/dst")), MoveFailure::needsHelper());
+    EXPECT_EQ(clientOf(interrupted).move(FileURL("/src"), FileURL("/dst")), MoveFailure::interrupted())
+        << "broken after the request was sent: settled from the disk, never tried again";
     EXPECT_EQ(interrupted.connections(), 1u);
 
     testing::FakeDaemon refusing({refuse});
@@ -97,8 +97,8 @@ TEST(HelperClient, RebuildsTheDaemonsFailureFromCodeAndDetail) {
         {{"other", std::nullopt}, MoveFailure::other("other")},
         {{"noSuchCase", std::nullopt}, MoveFailure::other("noSuchCase")},
         {{"noSuchCase", "why"}, MoveFailure::other("why")},
-        {{"outsideAllowedFolders"}, MoveFailure::needsHelper()},
-        {{"3"}, MoveFailure::needsHelper()},
+        {{"outsideAllowedFolders"}, MoveFailure::interrupted()},
+        {{"3"}, MoveFailure::interrupted()},
     };
     for (const auto& c : cases) {
         testing::FakeDaemon daemon({reply(c.reply)});
@@ -111,10 +111,55 @@ TEST(HelperClient, ADaemonThatNeverAnswersCannotHoldARequest) {
     for (const auto kind : {Kind::silent, Kind::silentRequest}) {
         testing::FakeDaemon daemon({{kind, {}}});
         const auto start = Clock::now();
-        EXPECT_EQ(clientOf(daemon).move(FileURL("/src"), FileURL("/dst")), MoveFailure::needsHelper());
-        EXPECT_LT(secondsSince(start), 0.6);
         EXPECT_EQ(errorKindOf([&] { clientOf(daemon).version(); }), HelperClientError::Kind::unavailable);
-        EXPECT_LT(secondsSince(start), 1.6);
+        EXPECT_LT(secondsSince(start), 1.0);
+    }
+    testing::FakeDaemon silent({{Kind::silent, {}}});
+    const auto start = Clock::now();
+    EXPECT_EQ(clientOf(silent).move(FileURL("/src"), FileURL("/dst")), MoveFailure::needsHelper())
+        << "never accepted: the request was never sent";
+    EXPECT_LT(secondsSince(start), 0.6);
+}
+
+// Once a move is sent the daemon may be doing it: the client waits for the answer without a
+// limit of its own, and when the connection breaks instead, the disk tells what happened.
+TEST(HelperClient, AMoveSentWaitsForItsAnswerAndALostAnswerIsSettledFromTheDisk) {
+    testing::TemporaryFolder folder;
+    const FileURL source = folder / "Synth.vst3";
+    const FileURL destination = folder / "moved/Synth.vst3";
+    const auto moveIt = [&] { std::filesystem::rename(source.path(), destination.path()); };
+    {
+        folder.makeFolder("Synth.vst3");
+        folder.makeFolder("moved");
+        testing::FakeDaemon slow({{Kind::reply, {std::nullopt, std::nullopt}, moveIt, milliseconds(900)}});
+        const auto start = Clock::now();
+        EXPECT_EQ(clientOf(slow).move(source, destination), std::nullopt);
+        EXPECT_GE(secondsSince(start), 0.9) << "longer than any of the client's deadlines";
+    }
+    const struct {
+        const char* name;
+        bool sourceThere;
+        bool destinationThere;
+        bool daemonMoves;
+        std::optional<MoveFailure> expected;
+    } cases[] = {
+        {"moved, then the connection broke", true, false, true, std::nullopt},
+        {"broke before moving", true, false, false, MoveFailure::interrupted()},
+        {"source gone, nothing at the destination", false, false, false, MoveFailure::interrupted()},
+        {"both there", true, true, false, MoveFailure::interrupted()},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(source.path());
+        std::filesystem::remove_all(destination.path());
+        if (c.sourceThere) {
+            folder.makeFolder("Synth.vst3");
+        }
+        if (c.destinationThere) {
+            folder.makeFolder("moved/Synth.vst3");
+        }
+        testing::FakeDaemon daemon({{Kind::interrupt, {}, c.daemonMoves ? moveIt : std::function<void()>()}});
+        EXPECT_EQ(clientOf(daemon).move(source, destination), c.expected) << c.name;
+        EXPECT_EQ(daemon.connections(), 1u) << c.name;
     }
 }
 

@@ -68,13 +68,42 @@ TEST(HelperWire, EncodesTextsAndNullsAsAJSONArray) {
     EXPECT_EQ(HelperWire::encode({"3"}), R"(["3"])");
     EXPECT_EQ(HelperWire::encode({std::nullopt, std::nullopt}), "[null,null]");
     EXPECT_EQ(HelperWire::encode({"other", "t\u00e9xt \"q\""}), "[\"other\",\"t\u00e9xt \\\"q\\\"\"]");
-    EXPECT_THROW(HelperWire::encode({std::string("\xff\xfe")}), HelperWireError);
 
     EXPECT_EQ(HelperWire::decode(R"(["other", null])"), (HelperWire::Message{"other", std::nullopt}));
     EXPECT_EQ(HelperWire::decode("[]"), HelperWire::Message{});
-    for (const char* bad : {"", "{}", "\"x\"", "[1]", "[[\"x\"]]", "[\"x\"", "[\"\xff\"]"}) {
+    for (const char* bad : {"", "{}", "\"x\"", "[1]", "[[\"x\"]]", "[\"x\"", "[\"\xff\"]", R"([{}])",
+                            R"([{"bytes":1}])", R"([{"bytes":"QQ=="," x":""}])", R"([{"text":"QQ=="}])",
+                            R"([{"bytes":"QQ="}])", R"([{"bytes":"Q==="}])", R"([{"bytes":"QR=="}])",
+                            R"([{"bytes":"QQ==QQ=="}])", R"([{"bytes":"Q@=="}])"}) {
         EXPECT_FALSE(HelperWire::decode(bad)) << bad;
     }
+}
+
+// A file name is any bytes but "/" and NUL: a text that is not UTF-8 travels as its bytes.
+TEST(HelperWire, CarriesTextsThatAreNotUTF8ByteForByte) {
+    const struct {
+        std::string text;
+        std::string json;
+    } cases[] = {
+        {"/p/Caf\xe9.vst3", R"({"bytes":"L3AvQ2Fm6S52c3Qz"})"},
+        {"\xff", R"({"bytes":"/w=="})"},
+        {"\xc3", R"({"bytes":"ww=="})"},
+        {"\xed\xa0\x80", R"({"bytes":"7aCA"})"}, // an encoded surrogate is no UTF-8
+        {"\xc0\xaf", R"({"bytes":"wK8="})"},     // nor is an overlong "/"
+        {"Caf\u00e9", "\"Caf\u00e9\""},
+    };
+    for (const auto& c : cases) {
+        const std::string encoded = HelperWire::encode({"moveFrom:to:reply:", c.text, std::nullopt});
+        EXPECT_EQ(encoded, R"(["moveFrom:to:reply:",)" + c.json + ",null]") << c.json;
+        EXPECT_EQ(HelperWire::decode(encoded),
+                  (HelperWire::Message{"moveFrom:to:reply:", c.text, std::nullopt}))
+            << c.json;
+    }
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte) {
+        everyByte += static_cast<char>(byte);
+    }
+    EXPECT_EQ(HelperWire::decode(HelperWire::encode({everyByte})), HelperWire::Message{everyByte});
 }
 
 TEST(HelperWire, FramesCarryABigEndianLengthUpTo64KiB) {

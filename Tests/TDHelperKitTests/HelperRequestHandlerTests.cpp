@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace td {
 namespace {
@@ -59,7 +60,7 @@ protected:
         folder.makeFolder("home/b/.Trash");
     }
 
-    HelperRequestHandler handler(bool administrator = false) const {
+    HelperRequestHandler handler(bool administrator = true) const {
         return HelperRequestHandler(nobody, nobody, folder / "home/a", folder / "system", administrator, log);
     }
     std::string path(std::string_view relative) const { return (folder / relative).path(); }
@@ -108,7 +109,7 @@ TEST_F(HandlerTree, CreatesAMissingTrashOnlyForTheCaller) {
     EXPECT_EQ(testing::accessOf(path("home/a/.Trash")), 0700u);
 
     // A home that does not exist is never created by root.
-    const HelperRequestHandler homeless(nobody, nobody, folder / "home/none", folder / "system", false, log);
+    const HelperRequestHandler homeless(nobody, nobody, folder / "home/none", folder / "system", true, log);
     EXPECT_EQ(homeless.move(path("system/Library/Audio/Plug-Ins/Components/Old.component"),
                             path("home/none/.Trash/Old.component")),
               MoveFailure::notPermitted());
@@ -116,15 +117,71 @@ TEST_F(HandlerTree, CreatesAMissingTrashOnlyForTheCaller) {
     EXPECT_TRUE(std::filesystem::exists(path("system/Library/Audio/Plug-Ins/Components/Old.component")));
 }
 
-TEST_F(HandlerTree, OnlyAdministratorsMoveFromTheTrashIntoSystemFolders) {
-    const std::string source = path("home/a/.Trash/Back.vst3");
-    const std::string destination = path("system/Library/Audio/Plug-Ins/VST3/Back.vst3");
-    EXPECT_EQ(handler(false).move(source, destination), MoveFailure::notPermitted());
-    EXPECT_TRUE(std::filesystem::exists(source));
-    EXPECT_EQ(handler(false).move(source, path("home/a/.Trash/Back.vst3.disabled")), std::nullopt)
-        << "a toggle inside the Trash stays allowed";
-    EXPECT_EQ(handler(true).move(path("home/a/.Trash/Back.vst3.disabled"), destination), std::nullopt);
-    EXPECT_TRUE(std::filesystem::exists(destination));
+// Either direction or neither: a batch and its undo are both possible or both refused.
+TEST_F(HandlerTree, OnlyAdministratorsMoveIntoOrOutOfSystemFolders) {
+    const std::string vst3 = "system/Library/Audio/Plug-Ins/VST3/";
+    const std::string unused = "system/Library/Audio/Plug-Ins/VST3 (Unused)/";
+    const std::string trash = "home/a/.Trash/";
+    folder.writeFile(unused + "Old.vst3/x");
+    const struct {
+        std::string source;
+        std::string destination;
+        bool forEveryone;
+    } cases[] = {
+        {vst3 + "Synth.vst3", unused + "Synth.vst3", false},
+        {unused + "Old.vst3", vst3 + "Old.vst3", false},
+        {vst3 + "Synth.vst3", vst3 + "Synth.vst3.disabled", false},
+        {vst3 + "Synth.vst3", trash + "Synth.vst3", false},
+        {trash + "Back.vst3", vst3 + "Back.vst3", false},
+        {trash + "Back.vst3", unused + "Back.vst3", false},
+        {trash + "Back.vst3", trash + "Back.vst3.disabled", true},
+    };
+    for (const bool administrator : {false, true}) {
+        for (const auto& c : cases) {
+            const auto before = snapshot(folder.url());
+            const auto result = handler(administrator).move(path(c.source), path(c.destination));
+            if (administrator || c.forEveryone) {
+                EXPECT_EQ(result, std::nullopt) << c.source << " -> " << c.destination;
+            } else {
+                EXPECT_EQ(result, MoveFailure::notPermitted()) << c.source << " -> " << c.destination;
+                EXPECT_EQ(snapshot(folder.url()), before) << c.source << " -> " << c.destination;
+                if (result == MoveFailure::notPermitted()) {
+                    continue;
+                }
+            }
+            // Put back, so that the next case finds the tree as it was.
+            if (!result) {
+                ASSERT_EQ(handler(true).move(path(c.destination), path(c.source)), std::nullopt) << c.source;
+            }
+        }
+    }
+    EXPECT_TRUE(log->lines.empty());
+}
+
+// Only what a request takes out of a system folder is handed over, and never a file that has a
+// second name elsewhere: a hard link shares the file with whatever place holds the other name.
+TEST_F(HandlerTree, HandsOverNeitherHardLinkedFilesNorWhatWasInTheTrashAlready) {
+    folder.writeFile("outside/shadow", "root's");
+    ::chmod(path("outside/shadow").c_str(), 0600);
+    ASSERT_EQ(::link(path("outside/shadow").c_str(), path("home/a/.Trash/Linked.vst3").c_str()), 0);
+    ASSERT_EQ(::link(path("outside/shadow").c_str(),
+                     path("system/Library/Audio/Plug-Ins/VST3/Synth.vst3/Contents/shared").c_str()),
+              0);
+
+    EXPECT_EQ(
+        handler(false).move(path("home/a/.Trash/Linked.vst3"), path("home/a/.Trash/Linked.vst3.disabled")),
+        std::nullopt);
+    EXPECT_EQ(ownerOf(path("outside/shadow")), (Ownership{0, 0})) << "a rename inside the Trash";
+    EXPECT_EQ(ownerOf(path("home/a/.Trash/Back.vst3")), (Ownership{0, 0}));
+
+    EXPECT_EQ(handler().move(path("system/Library/Audio/Plug-Ins/VST3/Synth.vst3"),
+                             path("home/a/.Trash/Synth.vst3")),
+              std::nullopt);
+    EXPECT_EQ(ownerOf(path("outside/shadow")), (Ownership{0, 0})) << "a hard link inside a trashed bundle";
+    EXPECT_EQ(testing::accessOf(path("outside/shadow")), 0600u);
+    for (const char* item : {"", "/Contents", "/Contents/x", "/Contents/outside"}) {
+        EXPECT_EQ(ownerOf(path("home/a/.Trash/Synth.vst3") + item), (Ownership{nobody, nobody})) << item;
+    }
 }
 
 TEST_F(HandlerTree, ReportsTheMoversFailuresWithoutALogLine) {
@@ -192,7 +249,7 @@ TEST_F(HandlerTree, TheMoveRefusesLinksThatTheCheckDidNotSee) {
     const FileURL destination = folder / "home/a/.Trash/Synth.vst3";
     ASSERT_EQ(lenient.validate(source, destination), std::nullopt) << "the check lets this move pass";
 
-    const HelperFileMover mover(lenient, HelperFileMover::Caller{nobody, nobody, folder / "home/a", false});
+    const HelperFileMover mover(lenient, HelperFileMover::Caller{nobody, nobody, folder / "home/a", true});
     const auto before = snapshot(folder.url());
     EXPECT_EQ(mover.move(source, destination), MoveFailure::outsideAllowedFolders());
     EXPECT_EQ(snapshot(folder.url()), before);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace td {
 namespace {
@@ -71,6 +72,18 @@ TEST(HelperSelfTest, RenameNeverReplacesAndChangeOwnerLeavesLinkTargetsAlone) {
     folder.makeLink("bundle/link", b.path());
     HelperSelfTest::changeOwner(folder / "bundle", testing::nobody, testing::nobody);
     EXPECT_EQ(testing::ownerOf((folder / "bundle/link").path())->uid, testing::nobody);
+    EXPECT_EQ(testing::ownerOf(b.path())->uid, 0u);
+
+    // Between the self test's steps the caller may swap the probe for a hard link to root's file.
+    const SecureFsEntry probe = SecureDirectory::open(folder.url().path()).entry("bundle");
+    std::filesystem::rename((folder / "bundle").path(), (folder / "away").path());
+    ASSERT_EQ(::link(b.path().c_str(), (folder / "bundle").path().c_str()), 0);
+    try {
+        HelperSelfTest::changeOwner(folder / "bundle", testing::nobody, testing::nobody, probe);
+        ADD_FAILURE() << "handed over what stood in for the probe";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code().value(), ESTALE);
+    }
     EXPECT_EQ(testing::ownerOf(b.path())->uid, 0u);
 }
 

@@ -4,6 +4,7 @@
 #include "TDPlatform/PeerRequirement.hpp"
 #include "TDPlatform/Process.hpp"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -49,7 +50,7 @@ TEST(PeerProcess, APeerThatCannotBeInspectedIsNotTakenForAnExecutable) {
     EXPECT_TRUE(UserPeerRequirement(0u).admits(unknown));
 
     // A process that has ended: its id may already name another process.
-    const pid_t child = ::fork();
+    const pid_t child = testing::forkSingleThreaded();
     if (child == 0) {
         ::_exit(0);
     }

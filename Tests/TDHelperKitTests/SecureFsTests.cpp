@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace td {
 namespace {
@@ -106,6 +109,45 @@ TEST(SecureDirectory, ChangesOwnersOfLinksThemselvesAndChecksTheItemIsStillTheSa
     }
     EXPECT_EQ(ownerOf(base + "/outside"), (Ownership{0, 0}));
     EXPECT_EQ(ownerOf(base + "/outside/secret"), (Ownership{0, 0}));
+}
+
+// What a hand-over leaves alone: a file with a second name elsewhere, and whatever is not a
+// folder, a link or a plain file; the rest of the tree is handed over all the same.
+TEST(SecureDirectory, HandsOverNoFileWithASecondNameNorDevicesPipesOrSockets) {
+    testing::TemporaryFolder folder;
+    const std::string base = folder.url().path();
+    folder.writeFile("outside/secret");
+    folder.writeFile("trash/Item.vst3/Contents/x");
+    folder.writeFile("trash/Twice");
+    ASSERT_EQ(::link((base + "/outside/secret").c_str(), (base + "/trash/Item.vst3/Contents/linked").c_str()),
+              0);
+    ASSERT_EQ(::link((base + "/trash/Twice").c_str(), (base + "/outside/twice").c_str()), 0);
+    ASSERT_EQ(::mkfifo((base + "/trash/Item.vst3/Contents/pipe").c_str(), 0600), 0);
+    const bool device =
+        ::mknod((base + "/trash/Item.vst3/Contents/disk").c_str(), S_IFBLK | 0600, ::makedev(7, 0)) == 0;
+    const SecureDirectory trash = SecureDirectory::open(base + "/trash");
+
+    trash.changeOwnerTree("Item.vst3", nobody, nobody, trash.entry("Item.vst3"));
+    trash.changeOwnerTree("Twice", nobody, nobody, trash.entry("Twice"));
+    const struct {
+        const char* path;
+        bool handedOver;
+    } cases[] = {
+        {"/trash/Item.vst3", true},
+        {"/trash/Item.vst3/Contents", true},
+        {"/trash/Item.vst3/Contents/x", true},
+        {"/outside/secret", false},
+        {"/trash/Item.vst3/Contents/pipe", false},
+        {"/trash/Twice", false},
+        {"/trash/Item.vst3/Contents/disk", false},
+    };
+    for (const auto& c : cases) {
+        if (!device && std::string_view(c.path).ends_with("disk")) {
+            continue;
+        }
+        const Ownership expected = c.handedOver ? Ownership{nobody, nobody} : Ownership{0, 0};
+        EXPECT_EQ(ownerOf(base + c.path), expected) << c.path;
+    }
 }
 
 TEST(SecureDirectory, RemovesTreesWithoutFollowingLinksAndRenamesWithoutReplacing) {

@@ -3,6 +3,7 @@
 // as descriptor 3 with LISTEN_FDS and LISTEN_PID, its executable in a temporary bundle whose
 // "Info.plist" a test can change, and a temporary system tree.
 
+#include "Support/ChildProcess.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "TDPlatform/PropertyList.hpp"
 #include "TDPlatform/SocketListener.hpp"
@@ -32,9 +33,11 @@ public:
         byHand,    // no socket passed: the daemon binds its own at `socketPath()`
     };
 
-    /// Lays out the bundle (version "1"), the socket and the system tree; `client` is the only
-    /// executable the daemon serves.
-    explicit DaemonProcess(const std::string& client, Start mode = Start::activated) {
+    /// Lays out the bundle (version "1"), the socket and the system tree (in the folder
+    /// `systemName`); `client` is the only executable the daemon serves.
+    explicit DaemonProcess(const std::string& client, Start mode = Start::activated,
+                           std::string systemName = "system")
+        : systemName_(std::move(systemName)) {
         ::chmod(folder_.url().path().c_str(), 0755);
         folder_.makeFolder("app/bin");
         std::error_code error;
@@ -64,7 +67,7 @@ public:
     const TemporaryFolder& folder() const { return folder_; }
     std::string socketPath() const { return (folder_ / "run/helper.sock").path(); }
     std::string executable() const { return (folder_ / "app/bin/TDHelper").path(); }
-    FileURL system() const { return folder_ / "system"; }
+    FileURL system() const { return folder_ / systemName_; }
     std::string path(std::string_view relative) const { return system().appending(relative).path(); }
 
     void setBundleVersion(const std::string& version) const {
@@ -85,7 +88,7 @@ public:
 
 private:
     void start(const std::string& client) {
-        const std::string system = folder_.url().appending("system").path();
+        const std::string system = this->system().path();
         std::filesystem::create_directories(system);
         std::vector<std::string> arguments{"TDHelper", "--system", system, "--client", client};
         std::vector<std::string> environment;
@@ -117,9 +120,10 @@ private:
         const int listening = listener_ ? listener_->fd() : -1;
         const std::string program = executable();
 
-        pid_ = ::fork();
+        pid_ = forkSingleThreaded();
         if (pid_ == 0) {
-            // Only async-signal-safe calls from here on. The daemon ends with the test.
+            // Only async-signal-safe calls from here on (the fork is refused while a second thread
+            // runs anyway). The daemon ends with the test.
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             long pid = ::getpid();
             char digits[20];
@@ -159,6 +163,7 @@ private:
     }
 
     TemporaryFolder folder_;
+    std::string systemName_;
     std::optional<SocketListener> listener_;
     pid_t pid_ = -1;
     std::optional<int> exitStatus_;

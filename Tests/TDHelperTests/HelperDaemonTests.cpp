@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <stdio.h>
@@ -45,17 +46,35 @@ std::string outcome(const std::optional<MoveFailure>& failure) {
                    : "moved";
 }
 
-/// Moves as the user nobody through the daemon; the outcome of each move, one per line.
-std::string movesAsNobody(const DaemonProcess& daemon,
-                          const std::vector<std::pair<std::string, std::string>>& moves) {
-    return testing::runAs(nobody, nobody, [&] {
-        const HelperClient client = clientOf(daemon);
+/// A caller's moves through the daemon: the outcome of each move, one per line.
+std::function<std::string()> movesThrough(const DaemonProcess& daemon,
+                                          std::vector<std::pair<std::string, std::string>> moves) {
+    return [socket = daemon.socketPath(), moves = std::move(moves)] {
+        const HelperClient client({socket, std::make_shared<UserPeerRequirement>(0u), true});
         std::string lines;
         for (const auto& [source, destination] : moves) {
             lines += outcome(client.move(FileURL(source), FileURL(destination))) + "\n";
         }
         return lines;
-    });
+    };
+}
+
+/// Moves as the user nobody through the daemon; the outcome of each move, one per line.
+std::string movesAsNobody(const DaemonProcess& daemon,
+                          const std::vector<std::pair<std::string, std::string>>& moves) {
+    return testing::runAs(nobody, nobody, movesThrough(daemon, moves));
+}
+
+/// The group that makes a user an administrator here (sudo); none when the system lacks it.
+std::optional<unsigned> administratorsGroup() {
+    const group* found = ::getgrnam("sudo");
+    return found != nullptr ? std::optional<unsigned>(found->gr_gid) : std::nullopt;
+}
+
+/// The same as nobody in the administrators' group.
+std::string movesAsAdministrator(const DaemonProcess& daemon,
+                                 const std::vector<std::pair<std::string, std::string>>& moves) {
+    return testing::runAs(nobody, nobody, movesThrough(daemon, moves), {administratorsGroup().value_or(0)});
 }
 
 std::map<std::string, std::string> snapshot(const FileURL& root) {
@@ -107,25 +126,27 @@ TEST(HelperDaemon, BindsItsOwnSocketWhenStartedByHand) {
 }
 
 TEST(HelperDaemon, MovesForTheCallerAndReportsFailureCodes) {
+    if (!administratorsGroup()) {
+        GTEST_SKIP() << "no administrators' group";
+    }
     DaemonProcess daemon(thisExecutable());
     layTree(daemon);
     const std::string vst3 = daemon.path("Library/Audio/Plug-Ins/VST3");
     const std::string unused = vst3 + " (Unused)";
     const std::string trash = daemon.path("nonexistent/.Trash");
     const std::string report =
-        movesAsNobody(daemon, {
-                                  {vst3 + "/Synth.vst3", unused + "/Synth.vst3"},
-                                  {vst3 + "/Missing.vst3", unused + "/Missing.vst3"},
-                                  {vst3 + "/Taken.vst3", unused + "/Taken.vst3"},
-                                  {unused + "/Synth.vst3", daemon.path("etc/Synth.vst3")},
-                                  {trash + "/Back.vst3", vst3 + "/Back.vst3"},
-                                  {unused + "/Synth.vst3", trash + "/Synth.vst3"},
-                              });
-    EXPECT_EQ(report,
-              "moved\nsourceMissing\ndestinationExists\noutsideAllowedFolders\nnotPermitted\nmoved\n");
+        movesAsAdministrator(daemon, {
+                                         {vst3 + "/Synth.vst3", unused + "/Synth.vst3"},
+                                         {vst3 + "/Missing.vst3", unused + "/Missing.vst3"},
+                                         {vst3 + "/Taken.vst3", unused + "/Taken.vst3"},
+                                         {unused + "/Synth.vst3", daemon.path("etc/Synth.vst3")},
+                                         {trash + "/Back.vst3", vst3 + "/Back.vst3"},
+                                         {unused + "/Synth.vst3", trash + "/Synth.vst3"},
+                                     });
+    EXPECT_EQ(report, "moved\nsourceMissing\ndestinationExists\noutsideAllowedFolders\nmoved\nmoved\n");
     EXPECT_EQ(ownerOf(trash + "/Synth.vst3/Contents/x"), (Ownership{nobody, nobody}));
     EXPECT_EQ(ownerOf(unused), (Ownership{0, 0}));
-    EXPECT_TRUE(std::filesystem::exists(trash + "/Back.vst3"));
+    EXPECT_TRUE(std::filesystem::exists(vst3 + "/Back.vst3"));
 
     // Root administers the machine: it may put an item from its Trash into a plug-in folder.
     daemon.folder().writeFile("system/root/.Trash/Kept.vst3/x");
@@ -226,6 +247,9 @@ TEST(HelperDaemon, RefusesHostileMovesWithNothingMovedOrHandedOver) {
 // The caller owns their Trash and may swap it for a link at any moment; the daemon must never
 // follow it, however the swap falls between its check and its act.
 TEST(HelperDaemon, ATrashSwappedForALinkDuringRequestsNeverRedirectsAMove) {
+    if (!administratorsGroup()) {
+        GTEST_SKIP() << "no administrators' group";
+    }
     DaemonProcess daemon(thisExecutable());
     layTree(daemon);
     const auto& folder = daemon.folder();
@@ -242,6 +266,8 @@ TEST(HelperDaemon, ATrashSwappedForALinkDuringRequestsNeverRedirectsAMove) {
     const std::string trash = daemon.path("nonexistent/.Trash");
     const std::string link = daemon.path("nonexistent/Link");
     std::filesystem::create_symlink(folder.url().appending("victim").path(), link);
+    // The caller's process is forked before the swapping thread exists.
+    testing::ProcessAs caller(nobody, nobody, movesThrough(daemon, moves), {*administratorsGroup()});
     std::atomic<bool> done = false;
     std::atomic<int> swaps = 0;
     std::jthread swapper([&] {
@@ -252,7 +278,7 @@ TEST(HelperDaemon, ATrashSwappedForALinkDuringRequestsNeverRedirectsAMove) {
             std::this_thread::sleep_for(200us);
         }
     });
-    const std::string report = movesAsNobody(daemon, moves);
+    const std::string report = caller.result();
     done = true;
     swapper.join();
     if (swaps % 2 != 0) {
@@ -270,6 +296,127 @@ TEST(HelperDaemon, ATrashSwappedForALinkDuringRequestsNeverRedirectsAMove) {
     }
     EXPECT_EQ(static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n')), moves.size());
     EXPECT_GT(moved, 0) << report;
+}
+
+// Whether a caller administers the machine is the kernel's word (its uid and groups), and it
+// holds in both directions, so that a batch and its undo are both possible or both refused.
+TEST(HelperDaemon, OnlyAdministratorsMoveIntoOrOutOfSystemFolders) {
+    if (!administratorsGroup()) {
+        GTEST_SKIP() << "no administrators' group";
+    }
+    DaemonProcess daemon(thisExecutable());
+    layTree(daemon);
+    const std::string vst3 = daemon.path("Library/Audio/Plug-Ins/VST3");
+    const std::string trash = daemon.path("nonexistent/.Trash");
+    const std::vector<std::pair<std::string, std::string>> moves{
+        {vst3 + "/Synth.vst3", trash + "/Synth.vst3"},         {trash + "/Synth.vst3", vst3 + "/Synth.vst3"},
+        {trash + "/Back.vst3", vst3 + "/Back.vst3"},           {vst3 + "/Back.vst3", trash + "/Back.vst3"},
+        {trash + "/Back.vst3", trash + "/Back.vst3.disabled"},
+    };
+    EXPECT_EQ(movesAsNobody(daemon, moves),
+              "notPermitted\nnotPermitted\nnotPermitted\nnotPermitted\nmoved\n");
+    EXPECT_TRUE(std::filesystem::exists(vst3 + "/Synth.vst3"));
+    std::filesystem::rename(trash + "/Back.vst3.disabled", trash + "/Back.vst3");
+    EXPECT_EQ(movesAsAdministrator(daemon, moves), "moved\nmoved\nmoved\nmoved\nmoved\n");
+    EXPECT_EQ(ownerOf(trash + "/Back.vst3.disabled/x"), (Ownership{nobody, nobody}));
+}
+
+// A hard link shares a file with a place outside the move: a caller may link root's files into
+// their Trash, or find one linked inside a system bundle. Neither is ever handed over.
+TEST(HelperDaemon, HardLinkedFilesKeepTheirOwnerAndAccess) {
+    if (!administratorsGroup()) {
+        GTEST_SKIP() << "no administrators' group";
+    }
+    DaemonProcess daemon(thisExecutable());
+    layTree(daemon);
+    const auto& folder = daemon.folder();
+    const std::string shadow = folder.writeFile("victim/shadow", "root's").path();
+    const std::string keys = folder.writeFile("victim/keys", "root's").path();
+    ::chmod(shadow.c_str(), 0640);
+    ::chmod(keys.c_str(), 0600);
+    const std::string vst3 = daemon.path("Library/Audio/Plug-Ins/VST3");
+    const std::string trash = daemon.path("nonexistent/.Trash");
+    ASSERT_EQ(::link(shadow.c_str(), (trash + "/Linked.vst3").c_str()), 0);
+    ASSERT_EQ(::link(keys.c_str(), (vst3 + "/Synth.vst3/Contents/keys").c_str()), 0);
+
+    EXPECT_EQ(movesAsNobody(daemon, {{trash + "/Linked.vst3", trash + "/Linked.vst3.disabled"}}), "moved\n");
+    EXPECT_EQ(movesAsAdministrator(daemon, {{vst3 + "/Synth.vst3", trash + "/Synth.vst3"}}), "moved\n");
+    EXPECT_EQ(ownerOf(shadow), (Ownership{0, 0}));
+    EXPECT_EQ(testing::accessOf(shadow), 0640u);
+    EXPECT_EQ(ownerOf(keys), (Ownership{0, 0}));
+    EXPECT_EQ(testing::accessOf(keys), 0600u);
+    EXPECT_EQ(ownerOf(trash + "/Synth.vst3/Contents/x"), (Ownership{nobody, nobody}))
+        << "the rest of the bundle is handed over";
+}
+
+// One user's idle connections take at most that user's few places: everyone else is served, and
+// a connection that sends no request is closed once its short deadline has passed.
+TEST(HelperDaemon, IdleConnectionsOfOneUserNeitherLockOthersOutNorStayOpen) {
+    DaemonProcess daemon(thisExecutable());
+    const auto opened = Clock::now();
+    std::vector<SocketConnection> idle;
+    for (int i = 0; i < 64; ++i) {
+        idle.push_back(SocketConnection::connect(daemon.socketPath(), SocketClock::now() + 2s));
+    }
+    std::vector<SocketConnection*> accepted;
+    for (auto& connection : idle) {
+        try {
+            if (HelperWire::receive(connection, SocketClock::now() + 2s) == HelperWire::Message{"accepted"}) {
+                accepted.push_back(&connection);
+            }
+        } catch (const SocketError& error) {
+            EXPECT_EQ(error.failure(), SocketFailure::closed)
+                << "a connection beyond the cap is closed at once";
+        }
+    }
+    EXPECT_EQ(accepted.size(), 4u);
+
+    const auto asked = Clock::now();
+    EXPECT_EQ(testing::runAs(nobody, nobody, [&] { return clientOf(daemon).version(); }), "3");
+    EXPECT_LT(Clock::now() - asked, 1s) << "another user is served at once";
+
+    for (SocketConnection* connection : accepted) {
+        EXPECT_THROW(connection->receive(1, SocketClock::now() + 5s), SocketError);
+    }
+    const auto closedAfter = std::chrono::duration<double>(Clock::now() - opened).count();
+    EXPECT_GT(closedAfter, 1.5);
+    EXPECT_LT(closedAfter, 4.0);
+    EXPECT_EQ(clientOf(daemon).version(), "3") << "the places are free again";
+}
+
+// A file name is bytes: one that is not UTF-8 arrives exactly, and moves.
+TEST(HelperDaemon, MovesANameThatIsNotUTF8) {
+    if (!administratorsGroup()) {
+        GTEST_SKIP() << "no administrators' group";
+    }
+    DaemonProcess daemon(thisExecutable());
+    const std::string name = "Caf\xe9 \xff.vst3";
+    daemon.folder().writeFile("system/Library/Audio/Plug-Ins/VST3/" + name + "/x");
+    const std::string vst3 = daemon.path("Library/Audio/Plug-Ins/VST3");
+    EXPECT_EQ(movesAsAdministrator(daemon, {{vst3 + "/" + name, vst3 + " (Unused)/" + name}}), "moved\n");
+    EXPECT_TRUE(std::filesystem::exists(vst3 + " (Unused)/" + name + "/x"));
+}
+
+// Beside a system tree named "Caf\u00e9" stands "Cafe\u0301": another folder on this file system,
+// whatever canonical equivalence says, so nothing in it is a system plug-in folder.
+TEST(HelperDaemon, RefusesASiblingSpelledInAnotherNormalisation) {
+    if (!administratorsGroup()) {
+        GTEST_SKIP() << "no administrators' group";
+    }
+    DaemonProcess daemon(thisExecutable(), DaemonProcess::Start::activated, "Caf\u00e9");
+    const auto& folder = daemon.folder();
+    folder.writeFile("Caf\u00e9/Library/Audio/Plug-Ins/VST3/Ours.vst3/x");
+    folder.writeFile("Cafe\u0301/Library/Audio/Plug-Ins/VST3/Sibling.vst3/x");
+    const std::string ours = (folder / "Caf\u00e9/Library/Audio/Plug-Ins/VST3").path();
+    const std::string sibling = (folder / "Cafe\u0301/Library/Audio/Plug-Ins/VST3").path();
+    EXPECT_EQ(movesAsAdministrator(daemon,
+                                   {
+                                       {sibling + "/Sibling.vst3", ours + " (Unused)/Sibling.vst3"},
+                                       {ours + "/Ours.vst3", sibling + " (Unused)/Ours.vst3"},
+                                       {ours + "/Ours.vst3", ours + " (Unused)/Ours.vst3"},
+                                   }),
+              "outsideAllowedFolders\noutsideAllowedFolders\nmoved\n");
+    EXPECT_TRUE(std::filesystem::exists(sibling + "/Sibling.vst3/x"));
 }
 
 } // namespace

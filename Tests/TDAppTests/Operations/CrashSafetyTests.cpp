@@ -4,6 +4,7 @@
 // settled batch puts every file back.
 
 #include "SampleTreeSupport.hpp"
+#include "Support/ChildProcess.hpp"
 #include "TDApp/Operations/JournalRecovery.hpp"
 #include "TDApp/Operations/OperationPlanner.hpp"
 #include "TDApp/Operations/OperationRunner.hpp"
@@ -170,7 +171,7 @@ struct CrashScene {
 
     /// Runs the plan in a child killed after step `killAfter`; false when the run ended first.
     bool runKilledAfter(int killAfter) const {
-        const pid_t child = ::fork();
+        const pid_t child = testing::forkSingleThreaded();
         if (child == 0) {
             KillSwitch kill(killAfter);
             const OperationRunner runner(

@@ -1,0 +1,32 @@
+#include "TDCore/Moving/MoveFailureText.hpp"
+
+namespace td {
+
+std::string reasonText(const MoveFailure& failure) {
+    using Case = MoveFailure::Case;
+    switch (failure.kind()) {
+    case Case::sourceMissing:
+        return "File no longer exists";
+    case Case::destinationExists:
+        return "A file with this name is already there";
+    case Case::notPermitted:
+        return "Needs an administrator to change this folder";
+    case Case::needsHelper:
+        return "Needs permission to change this folder";
+    case Case::needsFullDiskAccess:
+        return "Needs Full Disk Access to use the Trash";
+    case Case::differentVolume:
+        return "This file is on another disk";
+    case Case::outsideAllowedFolders:
+        return "This folder isn\u2019t a plugin folder";
+    case Case::interrupted:
+        return "Interrupted. Check both locations";
+    case Case::pluginNotMoved:
+        return "Stayed with its plugin, which wasn\u2019t moved";
+    case Case::other:
+        break;
+    }
+    return "Couldn\u2019t move the file: " + failure.detail().value_or("");
+}
+
+} // namespace td
