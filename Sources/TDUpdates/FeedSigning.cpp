@@ -1,6 +1,7 @@
 #include "TDUpdates/FeedSigning.hpp"
 
 #include "TDUpdates/Base64.hpp"
+#include "TDUpdates/EnvelopeReader.hpp"
 #include "TDUpdates/FeedEncoder.hpp"
 #include "TDUpdates/FeedError.hpp"
 #include "TDUpdates/FeedJSON.hpp"
@@ -15,42 +16,9 @@ using nlohmann::json;
 
 constexpr std::int64_t envelopeFormat = 1;
 
-struct Envelope {
-    Bytes payload;
-    Bytes signature;
-};
-
 /// The JSON value of `bytes`, or a discarded value when they are not one JSON text.
 json parsed(ByteView bytes) {
     return json::parse(bytes.begin(), bytes.end(), nullptr, false);
-}
-
-/// The member `name` of `object` when it is a base64 text.
-std::optional<Bytes> base64Member(const json& object, std::string_view name) {
-    const auto member = object.find(name);
-    if (member == object.end() || !member->is_string()) {
-        return std::nullopt;
-    }
-    return base64::decoded(member->get_ref<const std::string&>());
-}
-
-Envelope envelopeOf(ByteView bytes) {
-    const json envelope = parsed(bytes);
-    if (!envelope.is_object()) {
-        throw FeedError::malformed();
-    }
-    try {
-        // The envelope's own format is required but not judged.
-        td::strictjson::integer(td::strictjson::requiredMember(envelope, "format"));
-    } catch (const json::exception&) {
-        throw FeedError::malformed();
-    }
-    auto payload = base64Member(envelope, "payload");
-    auto signature = base64Member(envelope, "signature");
-    if (!payload || !signature) {
-        throw FeedError::malformed();
-    }
-    return {std::move(*payload), std::move(*signature)};
 }
 
 std::int64_t payloadFormat(const json& payload) {
@@ -65,11 +33,14 @@ std::int64_t payloadFormat(const json& payload) {
 } // namespace
 
 Feed open(ByteView envelopeBytes, ByteView publicKey) {
-    const Envelope envelope = envelopeOf(envelopeBytes);
-    if (!ed25519::verify(publicKey, envelope.payload, envelope.signature)) {
+    const auto envelope = readEnvelope(envelopeBytes);
+    if (!envelope) {
+        throw FeedError::malformed();
+    }
+    if (!ed25519::verify(publicKey, envelope->payload, envelope->signature)) {
         throw FeedError::badSignature();
     }
-    const json payload = parsed(envelope.payload);
+    const json payload = parsed(envelope->payload);
     const std::int64_t format = payloadFormat(payload);
     if (format != Feed::currentFormat) {
         throw FeedError::unsupportedFormat(format);
