@@ -9,6 +9,7 @@
 #include "TDApp/Environment/UserDefaultsSettings.hpp"
 #include "TDApp/Installers/InstallerVerifier.hpp"
 #include "TDApp/Installers/ProcessRunner.hpp"
+#include "TDApp/Installers/URLSessionFileDownloader.hpp"
 #include "TDCore/Moving/LocalFileMover.hpp"
 #include "TDHelperKit/HelperClient.hpp"
 #include "TDHelperKit/HelperInstaller.hpp"
@@ -64,6 +65,7 @@ AppEnvironment AppEnvironment::standard() {
     environment.feedCache = FileURL(databasePath).parent().appending("feed.json");
     environment.settings = std::make_shared<UserDefaultsSettings>();
     environment.downloadsFolder = home.appending("Downloads/Tandrel");
+    environment.fileDownloader = std::make_shared<const URLSessionFileDownloader>(UserAgent::current());
     environment.installerVerifier = std::make_shared<const InstallerVerifier>(
         std::make_shared<const ProcessRunner>(verifierTimeout), systemTemporaryFolder());
     environment.runningBundleIDs = runningApplicationsBundleIDs;

@@ -7,6 +7,7 @@
 #include "TDApp/Environment/UserAgent.hpp"
 #include "TDApp/Environment/UserDefaultsSettings.hpp"
 #include "TDApp/Installers/InstallerVerifier.hpp"
+#include "TDApp/Installers/URLSessionFileDownloader.hpp"
 #include "TDPlatform/FileSystem.hpp"
 #include "TDPlatform/PathStatus.hpp"
 #include "TDPlatform/VolumeSpace.hpp"
@@ -29,13 +30,36 @@ bool exists(const FileURL& url) {
 /// Points $HOME (and the desktop's data folder) at a temporary folder for one test.
 class TemporaryHome {
 public:
-    TemporaryHome() {
+    TemporaryHome() : home_(saved("HOME")), dataHome_(saved("XDG_DATA_HOME")) {
         ::setenv("HOME", folder.url().path().c_str(), 1);
         ::setenv("XDG_DATA_HOME", folder.makeFolder(".local/share").path().c_str(), 1);
     }
+    ~TemporaryHome() {
+        restore("HOME", home_);
+        restore("XDG_DATA_HOME", dataHome_);
+    }
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+
     FileURL support() const { return folder / "Library/Application Support"; }
 
     testing::TemporaryFolder folder;
+
+private:
+    static std::optional<std::string> saved(const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+    }
+    static void restore(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+    std::optional<std::string> home_;
+    std::optional<std::string> dataHome_;
 };
 
 TEST(SandboxEnvironment, BuiltOnAnEmptyFolder) {
@@ -122,9 +146,12 @@ TEST(StandardEnvironment, MovesTheLegacyFolderAndOpensTheDatabaseInItsPlace) {
     EXPECT_EQ(environment.anonKey, FeedEndpoint::anonKey());
     EXPECT_NE(dynamic_cast<const UserDefaultsSettings*>(environment.settings.get()), nullptr);
     EXPECT_NE(dynamic_cast<const InstallerVerifier*>(environment.installerVerifier.get()), nullptr);
+    const auto* downloader = dynamic_cast<const URLSessionFileDownloader*>(environment.fileDownloader.get());
+    ASSERT_NE(downloader, nullptr);
     const auto* fetcher = dynamic_cast<const URLSessionFetcher*>(environment.fetcher.get());
     ASSERT_NE(fetcher, nullptr);
     EXPECT_EQ(fetcher->userAgent(), UserAgent::current());
+    EXPECT_EQ(downloader->userAgent(), UserAgent::current());
     EXPECT_TRUE(environment.runningBundleIDs().empty());
 }
 
