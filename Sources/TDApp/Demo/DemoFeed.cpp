@@ -294,6 +294,10 @@ void seed(const FileURL& feedCache, const Inventory& inventory, Date now) {
     }
 }
 
+void seed(const AppEnvironment& environment, const Inventory& inventory, Date now) {
+    seed(environment.feedCache, inventory, now);
+}
+
 std::string bump(std::string_view version) {
     std::size_t start = version.size();
     while (start > 0 && version[start - 1] >= '0' && version[start - 1] <= '9') {

@@ -3,6 +3,7 @@
 // seven canned outside applications, written straight into the version-list cache, with fake
 // application bundles for those applications in the sandbox home's Applications folder.
 
+#include "TDApp/Environment/AppEnvironment.hpp"
 #include "TDCore/Catalog/Inventory.hpp"
 #include "TDPlatform/FileURL.hpp"
 #include "TDUpdates/Date.hpp"
@@ -16,6 +17,8 @@ namespace td::UpdatesDemo {
 /// the demo key, atomically into `feedCache`. Throws the first failure (std::filesystem's errors
 /// for folders and files, the list's errors for sealing); what was written before it stays.
 void seed(const FileURL& feedCache, const Inventory& inventory, Date now);
+/// The same for the environment's version-list cache (a sandbox's "feed.json").
+void seed(const AppEnvironment& environment, const Inventory& inventory, Date now);
 
 /// The next version of a version text: its trailing run of digits counted up by one and padded
 /// to the run's length ("1.2.9" → "1.2.10", "007" → "008"); ".1" appended when the text ends in no

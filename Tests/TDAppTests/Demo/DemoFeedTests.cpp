@@ -157,11 +157,13 @@ TEST(DemoFeed, WithoutPlanVendorsOnlyTheApplicationsAndTheirFakeBundles) {
     EXPECT_EQ(*info->find("CFBundleShortVersionString")->string(), "12.2.7 (2025-11-03_828a8aa814)");
 }
 
-TEST(DemoFeed, TheDemoListDoesNotOpenWithTheStandardFeedKey) {
+TEST(DemoFeed, TheSandboxOpensTheDemoListAndTheStandardKeyDoesNot) {
     DemoSandbox sandbox;
-    UpdatesDemo::seed(sandbox.feedCache(), sandbox.inventory(), now);
-    const auto envelope = fileSystem::readFile(sandbox.feedCache().path(), 10'000'000);
+    const AppEnvironment environment = AppEnvironment::sandbox(sandbox.folder.url());
+    UpdatesDemo::seed(environment, sandbox.inventory(), now);
+    const auto envelope = fileSystem::readFile(environment.feedCache.path(), 10'000'000);
     ASSERT_TRUE(envelope.has_value());
+    EXPECT_EQ(FeedSigning::open(bytesOf(*envelope), environment.feedPublicKey).apps.size(), 7U);
     try {
         (void)FeedSigning::open(bytesOf(*envelope), FeedKey::publicKey());
         ADD_FAILURE() << "the standard key opened the demo list";
