@@ -359,6 +359,23 @@ TEST(InstallerDownloader, CancelsQueuedAndDownloadingRequestsButNotAVerification
         EXPECT_EQ(rig.downloader->destinations().size(), 1u);
     }
     {
+        // The transfer comes back although it was stopped: the request still goes, with its file.
+        Rig rig;
+        Gate transfer;
+        auto downloads = rig.make(script([&](DownloadScript& s) {
+            s.gate = &transfer;
+            s.ignoresStop = true;
+        }));
+        downloads->enqueue({request("a", "A.dmg")}, rig.teams());
+        ASSERT_TRUE(transfer.awaitArrivals());
+        downloads->cancel("a");
+        transfer.open();
+        downloads->idle();
+        EXPECT_TRUE(downloads->states().empty());
+        EXPECT_TRUE(names(rig.folder).empty()) << "the partial file stays";
+        EXPECT_TRUE(rig.verifier->calls().empty());
+    }
+    {
         Rig rig;
         Gate verification;
         auto downloads = rig.make({}, std::nullopt, &verification);

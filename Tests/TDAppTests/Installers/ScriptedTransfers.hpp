@@ -59,6 +59,8 @@ struct DownloadScript {
     bool fails = false;
     /// Holds the transfer after the progress reports until opened or stopped.
     Gate* gate = nullptr;
+    /// Waits at the gate until it opens even when stopped, then answers as if not stopped.
+    bool ignoresStop = false;
 };
 
 class ScriptedDownloader final : public FileDownloading {
@@ -85,7 +87,7 @@ public:
         for (const auto received : script_.progress) {
             progress(received, declared > 0 ? std::optional(declared) : std::nullopt);
         }
-        if (script_.gate && !script_.gate->pass(stop)) {
+        if (script_.gate && !script_.gate->pass(script_.ignoresStop ? std::stop_token() : stop)) {
             save(destination, "partial");
             throw FileDownloadError::cancelled();
         }
