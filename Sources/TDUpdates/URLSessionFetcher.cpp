@@ -7,7 +7,12 @@ namespace td {
 
 namespace {
 
-/// Collects the body in memory, at most `maxBytes` of it.
+/// Limits up to this size are reserved whole when the answer declares no length: only the pages
+/// written to take memory, and the buffer never grows by copying, so a capped read holds at most
+/// the cap plus one byte.
+constexpr std::int64_t reservedLimit = std::int64_t{256} << 20;
+
+/// Collects the body in memory, at most `maxBytes` + 1 bytes of it.
 class MemoryReceiver final : public curl::TransferReceiver {
 public:
     MemoryReceiver(std::int64_t maxBytes, bool isHead) : maxBytes_(maxBytes), isHead_(isHead) {}
@@ -17,8 +22,13 @@ public:
         if (!isHead_ && declared > maxBytes_) {
             return false;
         }
-        if (declared > 0) {
+        if (isHead_) {
+            return true;
+        }
+        if (declared >= 0) {
             body_.reserve(static_cast<std::size_t>(declared));
+        } else if (maxBytes_ < reservedLimit) {
+            body_.reserve(static_cast<std::size_t>(maxBytes_) + 1);
         }
         return true;
     }

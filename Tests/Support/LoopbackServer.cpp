@@ -150,6 +150,11 @@ LoopbackServer::LoopbackServer(Options options) : state_(std::make_unique<State>
         throw std::runtime_error("loopback server: no port on " + state.options.address);
     }
     state.listener = std::thread([&server] { server.listen_after_bind(); });
+    // A stop before the listener runs would be missed and leave it waiting for a connection.
+    const auto givenUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server.is_running() && std::chrono::steady_clock::now() < givenUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     state.watchdog = std::thread([&state] {
         std::unique_lock lock(state.mutex);
         state.stopped.wait_for(lock, state.options.lifetime, [&state] { return state.stopping; });

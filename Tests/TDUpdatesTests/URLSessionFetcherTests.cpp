@@ -332,26 +332,32 @@ TEST(URLSessionFetcher, AnIdleServerEndsInTheTimeOutButASlowBodyDoesNot) {
 }
 
 TEST(URLSessionFetcher, CancellationEndsATransferAtOnceAsUnreachable) {
-    std::promise<void> bodyStarted;
-    RawSocketServer midBody([&](RawConnection& connection) {
-        connection.readRequestHead();
-        connection.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nsome of it");
-        bodyStarted.set_value();
-        connection.stall();
-    });
-    std::stop_source stop;
-    auto pending = std::async(std::launch::async, [&] {
-        return failure([&] { return fetcher.data(get(midBody.url("/")), allowAll, 5000, stop.get_token()); });
-    });
-    ASSERT_EQ(bodyStarted.get_future().wait_for(10s), std::future_status::ready);
-    stop.request_stop();
-    ASSERT_EQ(pending.wait_for(5s), std::future_status::ready);
-    EXPECT_EQ(pending.get(), SourceError::unreachable("127.0.0.1"));
+    // Before the head and in the middle of the body; the fetcher's time-out is far away.
+    for (const char* head : {"", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nsome of it"}) {
+        std::promise<void> answered;
+        RawSocketServer server([&](RawConnection& connection) {
+            connection.readRequestHead();
+            connection.send(head);
+            answered.set_value();
+            connection.stall();
+        });
+        std::stop_source stop;
+        auto pending = std::async(std::launch::async, [&] {
+            return failure(
+                [&] { return fetcher.data(get(server.url("/")), allowAll, 5000, stop.get_token()); });
+        });
+        ASSERT_EQ(answered.get_future().wait_for(10s), std::future_status::ready) << head;
+        stop.request_stop();
+        ASSERT_EQ(pending.wait_for(5s), std::future_status::ready) << head;
+        EXPECT_EQ(pending.get(), SourceError::unreachable("127.0.0.1")) << head;
+    }
 
+    LoopbackServer server;
     std::stop_source already;
     already.request_stop();
-    EXPECT_EQ(failure([&] { return fetcher.data(get(midBody.url("/")), already.get_token()); }),
+    EXPECT_EQ(failure([&] { return fetcher.data(get(server.url("/")), already.get_token()); }),
               SourceError::unreachable("127.0.0.1"));
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST(URLSessionFetcher, VerifiesTLSAgainstTheTrustedAuthorityOnly) {
