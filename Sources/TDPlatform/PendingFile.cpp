@@ -9,9 +9,27 @@
 
 namespace td {
 
+namespace {
+
+// The start of the name, short enough that the temporary name stays far below the longest name a
+// folder allows, cut before a UTF-8 continuation byte.
+std::string_view shortened(std::string_view name) {
+    constexpr std::size_t longest = 64;
+    if (name.size() <= longest) {
+        return name;
+    }
+    std::size_t end = longest;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return name.substr(0, end);
+}
+
+} // namespace
+
 PendingFile::PendingFile(const std::string& folder, std::string_view name) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        path_ = folder + "/." + std::string(name) + "-" + randomUUIDText().substr(0, 8);
+        path_ = folder + "/." + std::string(shortened(name)) + "-" + randomUUIDText().substr(0, 8);
         file_.reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
         if (file_.valid()) {
             return;

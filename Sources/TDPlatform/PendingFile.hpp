@@ -12,8 +12,9 @@ namespace td {
 
 class PendingFile {
 public:
-    /// Creates a new empty file named "." + `name` + "-" + random digits in `folder` (the usual
-    /// permissions under the process's umask). Throws `std::system_error` when it cannot.
+    /// Creates a new empty file named "." + `name` (its first 64 bytes) + "-" + random digits in
+    /// `folder` (the usual permissions under the process's umask). Throws `std::system_error`
+    /// when it cannot.
     PendingFile(const std::string& folder, std::string_view name);
     /// Removes the file unless it was committed.
     ~PendingFile();

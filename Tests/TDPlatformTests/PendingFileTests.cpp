@@ -32,6 +32,16 @@ TEST(PendingFile, TakesItsNameOnlyWhereNothingIsAndVanishesOtherwise) {
     EXPECT_EQ(fileSystem::readFile((folder / "Other.dmg").path(), 100), "new body");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.url().path()), {}), 2);
     EXPECT_THROW(PendingFile((folder / "missing").path(), "x"), std::system_error);
+
+    // A long name (here 250 bytes of two-byte letters) still leaves room for the temporary name.
+    std::string longName;
+    for (int i = 0; i < 125; ++i) {
+        longName += "\u00e9";
+    }
+    PendingFile file(folder.url().path(), longName);
+    EXPECT_FALSE(file.write("x"));
+    EXPECT_FALSE(file.commit((folder / longName).path()));
+    EXPECT_EQ(fileSystem::readFile((folder / longName).path(), 10), "x");
 }
 
 } // namespace

@@ -154,8 +154,9 @@ void InstallerDownloader::drain() {
         lock.unlock();
         try {
             process(next.request, next.teamIDs, stop);
-        } catch (const std::exception&) {
-            // Only running out of memory gets here; the request ends as failed, the queue goes on.
+        } catch (...) {
+            // Running out of memory, or a free-space function that threw: the request ends as
+            // failed and the queue goes on.
             lock.lock();
             states_.insert_or_assign(next.request.id, DownloadState::failed(DownloadFailure::network()));
             publishLocked();
