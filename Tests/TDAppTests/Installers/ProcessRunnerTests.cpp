@@ -23,6 +23,9 @@ TEST(ProcessRunner, GivesTheExitStatusAndBothOutputsAsOneText) {
         {"read line; echo \"read $? [$line]\"", {0, "read 1 []\n"}}, // standard input is /dev/null
         {"printf 'caf\\303\\251 \\377!'", {0, "caf\u00e9 \ufffd!"}},
         {"kill -9 $$", {-1, ""}},
+        // More than a pipe holds, from both outputs, before the tool ends.
+        {"head -c 300000 /dev/zero | tr '\\0' a; head -c 300000 /dev/zero | tr '\\0' b >&2",
+         {0, std::string(300000, 'a') + std::string(300000, 'b')}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(runner.run("/bin/sh", {"-c", c.script, "$HOME;*"}), c.expected) << c.script;
