@@ -380,3 +380,54 @@ TEST(URLSessionFetcher, VerifiesTLSAgainstTheTrustedAuthorityOnly) {
 
 } // namespace
 } // namespace td
+
+namespace td {
+namespace {
+
+TEST(URLSessionFetcher, ReadsInterimAnswersAndSkipsRedirectBodies) {
+    RawSocketServer server([](RawConnection& connection) {
+        const std::string head = connection.readRequestHead();
+        if (head.starts_with("GET /moved ")) {
+            connection.send(
+                "HTTP/1.1 302 Found\r\nLocation: /interim\r\nX-Hop: first\r\nContent-Length: 21\r\n\r\n"
+                "this body is not kept");
+        } else {
+            connection.send("HTTP/1.1 100 Continue\r\nX-Interim: yes\r\n\r\n"
+                            "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nfinal");
+        }
+    });
+    const HTTPResult result = fetcher.data(get(server.url("/moved")), allowAll, 100);
+    EXPECT_EQ(result.body, "final");
+    EXPECT_EQ(result.response.status, 200);
+    EXPECT_EQ(result.response.url.text(), server.url("/interim"));
+    EXPECT_EQ(result.response.value("X-Interim"), std::nullopt);
+    EXPECT_EQ(result.response.value("X-Hop"), std::nullopt);
+    EXPECT_EQ(result.response.expectedContentLength, 5);
+}
+
+TEST(URLSessionFetcher, ServesManyThreadsAtOnce) {
+    LoopbackServer server;
+    server.route("/echo", [](const LoopbackRequest& request) {
+        return LoopbackResponse::text(request.query.at(0).second);
+    });
+    std::vector<std::future<bool>> workers;
+    for (int thread = 0; thread < 8; ++thread) {
+        workers.push_back(std::async(std::launch::async, [&server, thread] {
+            const URLSessionFetcher copy = fetcher;
+            bool allRight = true;
+            for (int call = 0; call < 10; ++call) {
+                const std::string text = std::to_string(thread) + "-" + std::to_string(call);
+                const HTTPRequest request = get(server.url("/echo?n=" + text));
+                allRight &=
+                    (call % 2 == 0 ? copy.data(request) : copy.data(request, allowAll, 100)).body == text;
+            }
+            return allRight;
+        }));
+    }
+    for (auto& worker : workers) {
+        EXPECT_TRUE(worker.get());
+    }
+}
+
+} // namespace
+} // namespace td
