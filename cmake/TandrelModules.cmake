@@ -60,3 +60,31 @@ function(td_tests name)
   td_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
+
+# td_fuzz_target(NAME SOURCE file DEPENDS dep...): a fuzz target, a LLVMFuzzerTestOneInput in
+# Fuzz/<file> with its seed corpus in Fuzz/corpus/NAME (and libFuzzer tokens in
+# Fuzz/dictionaries/NAME.dict, if any). With TD_FUZZ (clang) it is the libFuzzer program
+# fuzz/fuzz-NAME of the build folder, built by the target `fuzzers`; otherwise a program that runs
+# the seed corpus once, registered with CTest as FuzzCorpus.NAME.
+function(td_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SOURCE" "DEPENDS" ${ARGN})
+  foreach(dependency ${ARG_DEPENDS})
+    if(NOT TARGET ${dependency})
+      return()
+    endif()
+  endforeach()
+  if(TD_FUZZ)
+    set(program fuzz-${name})
+    add_executable(${program} ${ARG_SOURCE})
+    target_link_options(${program} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+    add_dependencies(fuzzers ${program})
+  else()
+    set(program fuzz-${name}-replay)
+    add_executable(${program} ${ARG_SOURCE} ReplayMain.cpp)
+    add_test(NAME FuzzCorpus.${name} COMMAND ${program} "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}")
+  endif()
+  target_include_directories(${program} PRIVATE "${CMAKE_SOURCE_DIR}/Sources")
+  target_link_libraries(${program} PRIVATE ${ARG_DEPENDS})
+  td_warnings(${program})
+endfunction()
