@@ -3,6 +3,7 @@
 #include "TDUpdates/Base64.hpp"
 #include "TDUpdates/JSONReading.hpp"
 
+#include <array>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -114,6 +115,17 @@ private:
                text_[position_] == '\r';
     }
 
+    static constexpr std::array<bool, 256> base64Characters = [] {
+        std::array<bool, 256> table{};
+        for (const char c :
+             std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=")) {
+            table[static_cast<unsigned char>(c)] = true;
+        }
+        return table;
+    }();
+
+    static bool isBase64Character(char c) { return base64Characters[static_cast<unsigned char>(c)]; }
+
     /// A string of base64 characters, where "/" may be written "\/".
     std::optional<std::string> base64Text() {
         if (!consume('"')) {
@@ -122,25 +134,23 @@ private:
         std::string out;
         out.reserve(text_.size() - position_);
         while (position_ < text_.size()) {
-            const char c = text_[position_];
-            if (c == '"') {
+            const std::size_t start = position_;
+            while (position_ < text_.size() && isBase64Character(text_[position_])) {
+                ++position_;
+            }
+            out.append(text_.substr(start, position_ - start));
+            if (position_ >= text_.size()) {
+                break;
+            }
+            if (text_[position_] == '"') {
                 ++position_;
                 return out;
             }
-            if (c == '\\') {
-                if (position_ + 1 >= text_.size() || text_[position_ + 1] != '/') {
-                    return std::nullopt;
-                }
-                out += '/';
-                position_ += 2;
-                continue;
-            }
-            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                  c == '/' || c == '=')) {
+            if (text_[position_] != '\\' || position_ + 1 >= text_.size() || text_[position_ + 1] != '/') {
                 return std::nullopt;
             }
-            out += c;
-            ++position_;
+            out += '/';
+            position_ += 2;
         }
         return std::nullopt;
     }
@@ -171,16 +181,15 @@ std::optional<EnvelopeContents> readEnvelopeWithParser(ByteView text) {
     using nlohmann::json;
     const json envelope = json::parse(text.begin(), text.end(), nullptr, false);
     try {
-        const json& object = strictjson::object(envelope);
+        const strictjson::NlohmannValue object = strictjson::object(strictjson::NlohmannValue(envelope));
         // The envelope's own format is required but not judged.
         strictjson::integer(strictjson::requiredMember(object, "format"));
-        const json& payload = strictjson::requiredMember(object, "payload");
-        const json& signature = strictjson::requiredMember(object, "signature");
-        if (!payload.is_string() || !signature.is_string()) {
+        const auto payload = strictjson::requiredMember(object, "payload");
+        const auto signature = strictjson::requiredMember(object, "signature");
+        if (!payload.isString() || !signature.isString()) {
             return std::nullopt;
         }
-        return decodedContents(payload.get_ref<const std::string&>(),
-                               signature.get_ref<const std::string&>());
+        return decodedContents(payload.string(), signature.string());
     } catch (const json::exception&) {
         return std::nullopt;
     }

@@ -2,9 +2,11 @@
 
 #include "TDUpdates/Base64.hpp"
 #include "TDUpdates/EnvelopeReader.hpp"
+#include "TDUpdates/FeedDecoding.hpp"
 #include "TDUpdates/FeedEncoder.hpp"
 #include "TDUpdates/FeedError.hpp"
 #include "TDUpdates/FeedJSON.hpp"
+#include "TDUpdates/JSONDocument.hpp"
 #include "TDUpdates/JSONReading.hpp"
 
 #include <nlohmann/json.hpp>
@@ -16,15 +18,20 @@ using nlohmann::json;
 
 constexpr std::int64_t envelopeFormat = 1;
 
-/// The JSON value of `bytes`, or a discarded value when they are not one JSON text.
-json parsed(ByteView bytes) {
-    return json::parse(bytes.begin(), bytes.end(), nullptr, false);
-}
-
-std::int64_t payloadFormat(const json& payload) {
+/// The list of a verified payload: its format first, then the whole list.
+template <class Value>
+Feed decodedPayload(const Value& payload) {
+    std::int64_t format = 0;
     try {
-        return td::strictjson::integer(
-            td::strictjson::requiredMember(td::strictjson::object(payload), "format"));
+        format = strictjson::integer(strictjson::requiredMember(strictjson::object(payload), "format"));
+    } catch (const json::exception&) {
+        throw FeedError::malformed();
+    }
+    if (format != Feed::currentFormat) {
+        throw FeedError::unsupportedFormat(format);
+    }
+    try {
+        return FeedDecoding::feed(payload);
     } catch (const json::exception&) {
         throw FeedError::malformed();
     }
@@ -40,16 +47,21 @@ Feed open(ByteView envelopeBytes, ByteView publicKey) {
     if (!ed25519::verify(publicKey, envelope->payload, envelope->signature)) {
         throw FeedError::badSignature();
     }
-    const json payload = parsed(envelope->payload);
-    const std::int64_t format = payloadFormat(payload);
-    if (format != Feed::currentFormat) {
-        throw FeedError::unsupportedFormat(format);
+    const JSONDocument document = JSONDocument::parse(textOf(envelope->payload));
+    switch (document.status()) {
+    case JSONDocument::Status::parsed:
+        return decodedPayload(document.root());
+    case JSONDocument::Status::invalid:
+        throw FeedError::malformed();
+    case JSONDocument::Status::tooDeep:
+        break;
     }
-    try {
-        return payload.get<Feed>();
-    } catch (const json::exception&) {
+    // Nesting too deep for the document's reader: nlohmann-json reads it, without a limit.
+    const json payload = json::parse(envelope->payload.begin(), envelope->payload.end(), nullptr, false);
+    if (payload.is_discarded()) {
         throw FeedError::malformed();
     }
+    return decodedPayload(strictjson::NlohmannValue(payload));
 }
 
 Bytes seal(const Feed& feed, ByteView privateKey) {

@@ -6,78 +6,45 @@
 
 namespace td::strictjson {
 
-using nlohmann::json;
-
-const json& object(const json& value) {
-    if (!value.is_object()) {
-        throw json::type_error::create(302, "expected an object", &value);
-    }
-    return value;
-}
-
-const json* optionalMember(const json& object, std::string_view name) {
-    const auto found = object.find(name);
-    if (found == object.end() || found->is_null()) {
-        return nullptr;
-    }
-    return &*found;
-}
-
-const json& requiredMember(const json& object, std::string_view name) {
-    const json* member = optionalMember(object, name);
-    if (member == nullptr) {
-        throw json::out_of_range::create(403, "missing member " + std::string(name), &object);
-    }
-    return *member;
-}
-
-std::string string(const json& value) {
-    if (!value.is_string()) {
-        throw json::type_error::create(302, "expected a string", &value);
-    }
-    return value.get_ref<const std::string&>();
-}
-
-std::int64_t integer(const json& value) {
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<std::uint64_t>();
+std::optional<std::int64_t> NlohmannValue::integer() const noexcept {
+    if (json_->is_number_unsigned()) {
+        const auto number = json_->get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            throw json::out_of_range::create(406, "integer out of range", &value);
+            return std::nullopt;
         }
         return static_cast<std::int64_t>(number);
     }
-    if (!value.is_number_integer()) {
-        throw json::type_error::create(302, "expected an integer", &value);
+    if (json_->is_number_integer()) {
+        return json_->get<std::int64_t>();
     }
-    return value.get<std::int64_t>();
+    return std::nullopt;
 }
 
-std::vector<std::string> strings(const json& value) {
-    if (!value.is_array()) {
-        throw json::type_error::create(302, "expected an array", &value);
+std::optional<NlohmannValue> NlohmannValue::member(std::string_view name) const {
+    if (!isObject()) {
+        return std::nullopt;
     }
-    std::vector<std::string> out;
-    out.reserve(value.size());
-    for (const json& element : value) {
-        out.push_back(string(element));
+    const auto found = json_->find(name);
+    if (found == json_->end()) {
+        return std::nullopt;
     }
-    return out;
+    return NlohmannValue(*found);
 }
 
-Date date(const json& value) {
-    const auto parsed = iso8601::parse(string(value));
-    if (!parsed) {
-        throw json::other_error::create(501, "expected an ISO 8601 date", &value);
+Date parsedDate(std::string_view text) {
+    const auto date = iso8601::parse(text);
+    if (!date) {
+        throw DecodingError("expected an ISO 8601 date");
     }
-    return *parsed;
+    return *date;
 }
 
-URL url(const json& value) {
-    auto parsed = URL::parse(string(value));
-    if (!parsed) {
-        throw json::other_error::create(501, "expected an absolute address", &value);
+URL parsedURL(std::string_view text) {
+    auto url = URL::parse(text);
+    if (!url) {
+        throw DecodingError("expected an absolute address");
     }
-    return std::move(*parsed);
+    return std::move(*url);
 }
 
 } // namespace td::strictjson

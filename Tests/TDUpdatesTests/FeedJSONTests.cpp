@@ -1,4 +1,5 @@
 #include "FeedFixtures.hpp"
+#include "TDUpdates/FeedDecoding.hpp"
 #include "TDUpdates/FeedEncoder.hpp"
 #include "TDUpdates/FeedJSON.hpp"
 
@@ -14,10 +15,21 @@ json sampleJSON() {
     return json::parse(fixtures::sampleFeedJSON);
 }
 
+/// The list read from the text of `value` through the document reader that opening uses.
+Feed decodedByDocument(const json& value) {
+    const std::string text = value.dump();
+    const auto document = JSONDocument::parse(text);
+    if (document.status() != JSONDocument::Status::parsed) {
+        throw std::logic_error("not parsed: " + text);
+    }
+    return FeedDecoding::feed(document.root());
+}
+
 TEST(FeedJSON, WritesThePinnedTextAndReadsItBack) {
     const Feed feed = fixtures::sampleFeed();
     EXPECT_EQ(FeedEncoder::encoded(json(feed)), fixtures::sampleFeedJSON);
     EXPECT_EQ(sampleJSON().get<Feed>(), feed);
+    EXPECT_EQ(decodedByDocument(sampleJSON()), feed);
 }
 
 TEST(FeedJSON, WritesEveryRequiredMemberAndNoAbsentOptional) {
@@ -37,6 +49,23 @@ TEST(FeedJSON, WritesEveryRequiredMemberAndNoAbsentOptional) {
     Feed later = empty;
     later.generatedAt += std::chrono::seconds(1);
     EXPECT_NE(later, empty);
+}
+
+TEST(FeedJSON, ARepeatedNameIsReadAsItsLastOccurrence) {
+    std::string text = fixtures::sampleFeedJSON;
+    const std::string catalog = R"("appsCatalog":{)";
+    text.insert(text.find(catalog) + catalog.size(), R"("studio7":{"kind":"plugin"},)");
+    const std::string studio = R"("vendorKey":"koelnsound"}})";
+    text.insert(text.find(studio) + studio.size() - 1, R"(,"studio7":{"kind":"plugin"})");
+    const std::string format = R"("format":1,)";
+    text.insert(text.find(format), R"("format":"one",)");
+
+    Feed expected = fixtures::sampleFeed();
+    expected.appsCatalog.clear();
+    EXPECT_EQ(json::parse(text).get<Feed>(), expected);
+    const auto document = JSONDocument::parse(text);
+    ASSERT_EQ(document.status(), JSONDocument::Status::parsed);
+    EXPECT_EQ(FeedDecoding::feed(document.root()), expected);
 }
 
 struct LenientCase {
@@ -115,6 +144,7 @@ TEST(FeedJSON, LenientMembersFallBackWithoutFailingTheList) {
         c.expected(expected);
         try {
             EXPECT_EQ(changed.get<Feed>(), expected) << c.name;
+            EXPECT_EQ(decodedByDocument(changed), expected) << c.name << " (document)";
         } catch (const json::exception& error) {
             ADD_FAILURE() << c.name << ": " << error.what();
         }
@@ -173,6 +203,7 @@ TEST(FeedJSON, AnyOtherFaultFailsTheWholeList) {
         json changed = sampleJSON();
         change(changed);
         EXPECT_THROW(changed.get<Feed>(), json::exception) << name;
+        EXPECT_THROW(decodedByDocument(changed), json::exception) << name << " (document)";
     }
 }
 

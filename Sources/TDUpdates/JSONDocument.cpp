@@ -1,0 +1,430 @@
+#include "TDUpdates/JSONDocument.hpp"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+namespace td {
+
+class JSONDocument::Parser {
+public:
+    Parser(std::string_view text, JSONDocument& document) : text_(text), document_(document) {}
+
+    Status run() {
+        if (!skipByteOrderMark()) {
+            return Status::invalid;
+        }
+        skipWhitespace();
+        if (!value(0)) {
+            return tooDeep_ ? Status::tooDeep : Status::invalid;
+        }
+        skipWhitespace();
+        // Like nlohmann-json, take a NUL byte after the value as the end of the text.
+        return position_ == text_.size() || text_[position_] == '\0' ? Status::parsed : Status::invalid;
+    }
+
+private:
+    bool skipByteOrderMark() {
+        if (text_.empty() || static_cast<unsigned char>(text_[0]) != 0xEF) {
+            return true;
+        }
+        if (text_.size() < 3 || static_cast<unsigned char>(text_[1]) != 0xBB ||
+            static_cast<unsigned char>(text_[2]) != 0xBF) {
+            return false;
+        }
+        position_ = 3;
+        return true;
+    }
+
+    void skipWhitespace() {
+        while (position_ < text_.size()) {
+            const char c = text_[position_];
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+                return;
+            }
+            ++position_;
+        }
+    }
+
+    bool consume(char c) {
+        if (position_ < text_.size() && text_[position_] == c) {
+            ++position_;
+            return true;
+        }
+        return false;
+    }
+
+    std::uint32_t push(Kind kind) {
+        document_.nodes_.push_back(Node{kind, false, 0, 0, {}});
+        return static_cast<std::uint32_t>(document_.nodes_.size() - 1);
+    }
+
+    void close(std::uint32_t index) {
+        document_.nodes_[index].end = static_cast<std::uint32_t>(document_.nodes_.size());
+    }
+
+    bool value(int depth) {
+        if (position_ >= text_.size()) {
+            return false;
+        }
+        switch (text_[position_]) {
+        case '{':
+            return object(depth);
+        case '[':
+            return array(depth);
+        case '"':
+            return stringNode();
+        case 't':
+            return literal("true", Kind::boolean, true);
+        case 'f':
+            return literal("false", Kind::boolean, false);
+        case 'n':
+            return literal("null", Kind::null, false);
+        default:
+            return number();
+        }
+    }
+
+    bool enter(int depth) {
+        if (depth >= maximumDepth) {
+            tooDeep_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool object(int depth) {
+        if (!enter(depth)) {
+            return false;
+        }
+        ++position_;
+        const std::uint32_t index = push(Kind::object);
+        skipWhitespace();
+        if (!consume('}')) {
+            do {
+                skipWhitespace();
+                if (position_ >= text_.size() || text_[position_] != '"' || !stringNode()) {
+                    return false;
+                }
+                skipWhitespace();
+                if (!consume(':')) {
+                    return false;
+                }
+                skipWhitespace();
+                if (!value(depth + 1)) {
+                    return false;
+                }
+                skipWhitespace();
+            } while (consume(','));
+            if (!consume('}')) {
+                return false;
+            }
+        }
+        close(index);
+        return true;
+    }
+
+    bool array(int depth) {
+        if (!enter(depth)) {
+            return false;
+        }
+        ++position_;
+        const std::uint32_t index = push(Kind::array);
+        skipWhitespace();
+        if (!consume(']')) {
+            do {
+                skipWhitespace();
+                if (!value(depth + 1)) {
+                    return false;
+                }
+                skipWhitespace();
+            } while (consume(','));
+            if (!consume(']')) {
+                return false;
+            }
+        }
+        close(index);
+        return true;
+    }
+
+    bool literal(std::string_view word, Kind kind, bool truth) {
+        if (text_.substr(position_, word.size()) != word) {
+            return false;
+        }
+        position_ += word.size();
+        const std::uint32_t index = push(kind);
+        document_.nodes_[index].truth = truth;
+        close(index);
+        return true;
+    }
+
+    bool digits() {
+        const std::size_t start = position_;
+        while (position_ < text_.size() && text_[position_] >= '0' && text_[position_] <= '9') {
+            ++position_;
+        }
+        return position_ > start;
+    }
+
+    bool number() {
+        const std::size_t start = position_;
+        consume('-');
+        if (consume('0')) {
+            // A leading zero stands alone.
+        } else if (position_ >= text_.size() || text_[position_] < '1' || text_[position_] > '9' ||
+                   !digits()) {
+            return false;
+        }
+        bool integral = true;
+        if (consume('.')) {
+            integral = false;
+            if (!digits()) {
+                return false;
+            }
+        }
+        if (consume('e') || consume('E')) {
+            integral = false;
+            if (!consume('+')) {
+                consume('-');
+            }
+            if (!digits()) {
+                return false;
+            }
+        }
+        const std::uint32_t index = push(Kind::number);
+        Node& node = document_.nodes_[index];
+        node.text = text_.substr(start, position_ - start);
+        if (integral) {
+            const char* first = text_.data() + start;
+            const char* last = text_.data() + position_;
+            const auto [end, error] = std::from_chars(first, last, node.integer);
+            if (error == std::errc() && end == last) {
+                node.kind = Kind::integer;
+            }
+        }
+        close(index);
+        return true;
+    }
+
+    /// The length of the well-formed UTF-8 sequence at the position (RFC 3629), or 0.
+    std::size_t sequenceLength() const {
+        const auto byte = [&](std::size_t i) {
+            return position_ + i < text_.size() ? static_cast<unsigned char>(text_[position_ + i]) : 0U;
+        };
+        const unsigned lead = byte(0);
+        const auto in = [](unsigned value, unsigned low, unsigned high) {
+            return value >= low && value <= high;
+        };
+        if (in(lead, 0xC2, 0xDF)) {
+            return in(byte(1), 0x80, 0xBF) ? 2 : 0;
+        }
+        if (in(lead, 0xE0, 0xEF)) {
+            const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+            const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+            return in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) ? 3 : 0;
+        }
+        if (in(lead, 0xF0, 0xF4)) {
+            const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+            const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+            return in(byte(1), low, high) && in(byte(2), 0x80, 0xBF) && in(byte(3), 0x80, 0xBF) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    std::optional<unsigned> hexQuad() {
+        if (position_ + 4 > text_.size()) {
+            return std::nullopt;
+        }
+        unsigned value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = text_[position_++];
+            value <<= 4U;
+            if (c >= '0' && c <= '9') {
+                value |= static_cast<unsigned>(c - '0');
+            } else if (c >= 'a' && c <= 'f') {
+                value |= static_cast<unsigned>(c - 'a' + 10);
+            } else if (c >= 'A' && c <= 'F') {
+                value |= static_cast<unsigned>(c - 'A' + 10);
+            } else {
+                return std::nullopt;
+            }
+        }
+        return value;
+    }
+
+    static void appendUTF8(std::string& out, unsigned scalar) {
+        if (scalar < 0x80) {
+            out += static_cast<char>(scalar);
+        } else if (scalar < 0x800) {
+            out += static_cast<char>(0xC0 | (scalar >> 6));
+            out += static_cast<char>(0x80 | (scalar & 0x3F));
+        } else if (scalar < 0x10000) {
+            out += static_cast<char>(0xE0 | (scalar >> 12));
+            out += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (scalar & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (scalar >> 18));
+            out += static_cast<char>(0x80 | ((scalar >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((scalar >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (scalar & 0x3F));
+        }
+    }
+
+    /// One escape after its backslash, appended to `out`.
+    bool escape(std::string& out) {
+        if (position_ >= text_.size()) {
+            return false;
+        }
+        const char c = text_[position_++];
+        switch (c) {
+        case '"':
+        case '\\':
+        case '/':
+            out += c;
+            return true;
+        case 'b':
+            out += '\b';
+            return true;
+        case 'f':
+            out += '\f';
+            return true;
+        case 'n':
+            out += '\n';
+            return true;
+        case 'r':
+            out += '\r';
+            return true;
+        case 't':
+            out += '\t';
+            return true;
+        case 'u':
+            break;
+        default:
+            return false;
+        }
+        const auto unit = hexQuad();
+        if (!unit || (*unit >= 0xDC00 && *unit <= 0xDFFF)) {
+            return false;
+        }
+        if (*unit < 0xD800 || *unit > 0xDBFF) {
+            appendUTF8(out, *unit);
+            return true;
+        }
+        if (!consume('\\') || !consume('u')) {
+            return false;
+        }
+        const auto low = hexQuad();
+        if (!low || *low < 0xDC00 || *low > 0xDFFF) {
+            return false;
+        }
+        appendUTF8(out, 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
+        return true;
+    }
+
+    /// A string at the position (its opening quote), as a node.
+    bool stringNode() {
+        ++position_;
+        const std::size_t start = position_;
+        std::string* decoded = nullptr;
+        std::size_t plainStart = start;
+        while (position_ < text_.size()) {
+            const auto c = static_cast<unsigned char>(text_[position_]);
+            if (c == '"') {
+                const std::uint32_t index = push(Kind::string);
+                if (decoded == nullptr) {
+                    document_.nodes_[index].text = text_.substr(start, position_ - start);
+                } else {
+                    decoded->append(text_.substr(plainStart, position_ - plainStart));
+                    document_.nodes_[index].text = *decoded;
+                }
+                ++position_;
+                close(index);
+                return true;
+            }
+            if (c == '\\') {
+                if (decoded == nullptr) {
+                    decoded = &document_.decoded_.emplace_back();
+                }
+                decoded->append(text_.substr(plainStart, position_ - plainStart));
+                ++position_;
+                if (!escape(*decoded)) {
+                    return false;
+                }
+                plainStart = position_;
+            } else if (c < 0x20) {
+                return false;
+            } else if (c < 0x80) {
+                ++position_;
+            } else {
+                const std::size_t length = sequenceLength();
+                if (length == 0) {
+                    return false;
+                }
+                position_ += length;
+            }
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    JSONDocument& document_;
+    std::size_t position_ = 0;
+    bool tooDeep_ = false;
+};
+
+JSONDocument JSONDocument::parse(std::string_view text) {
+    JSONDocument document;
+    document.nodes_.reserve(text.size() / 16 + 1);
+    document.status_ = Parser(text, document).run();
+    return document;
+}
+
+JSONDocument::Value JSONDocument::root() const {
+    return Value(this, 0);
+}
+
+std::optional<std::int64_t> JSONDocument::Value::integer() const noexcept {
+    if (node().kind != Kind::integer) {
+        return std::nullopt;
+    }
+    return node().integer;
+}
+
+std::optional<JSONDocument::Value> JSONDocument::Value::member(std::string_view name) const {
+    std::optional<Value> found;
+    forEachMember([&](std::string_view key, const Value& value) {
+        if (key == name) {
+            found = value;
+        }
+    });
+    return found;
+}
+
+nlohmann::json JSONDocument::Value::toNlohmann() const {
+    const Node& n = node();
+    switch (n.kind) {
+    case Kind::null:
+        return nullptr;
+    case Kind::boolean:
+        return n.truth;
+    case Kind::integer:
+    case Kind::number:
+        // The literal's own text, so that the value is the one nlohmann-json would read.
+        return nlohmann::json::parse(n.text);
+    case Kind::string:
+        return std::string(n.text);
+    case Kind::array: {
+        nlohmann::json out = nlohmann::json::array();
+        forEachElement([&](const Value& element) { out.push_back(element.toNlohmann()); });
+        return out;
+    }
+    case Kind::object: {
+        nlohmann::json out = nlohmann::json::object();
+        forEachMember(
+            [&](std::string_view key, const Value& value) { out[std::string(key)] = value.toNlohmann(); });
+        return out;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace td
