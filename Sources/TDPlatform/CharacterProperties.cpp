@@ -47,6 +47,11 @@ bool isNumber(std::string_view character) noexcept {
     return scalar >= 0 && (U_GET_GC_MASK(scalar) & U_GC_N_MASK) != 0;
 }
 
+bool isControlOrLineSeparator(std::string_view character) noexcept {
+    const UChar32 scalar = firstScalar(character);
+    return scalar >= 0 && (U_GET_GC_MASK(scalar) & (U_GC_CC_MASK | U_GC_ZL_MASK | U_GC_ZP_MASK)) != 0;
+}
+
 bool isWhitespace(std::string_view character) noexcept {
     const UChar32 scalar = firstScalar(character);
     return scalar >= 0 && u_isUWhiteSpace(scalar) != 0;

@@ -12,6 +12,9 @@ bool isLetterOrNumber(std::string_view character) noexcept;
 /// The first scalar is a number of any kind (general category N: digits, letter-like numbers,
 /// fractions and the like).
 bool isNumber(std::string_view character) noexcept;
+/// The first scalar is a control character or a line or paragraph separator (general categories
+/// Cc, Zl and Zp).
+bool isControlOrLineSeparator(std::string_view character) noexcept;
 /// The first scalar has the White_Space property (spaces, tabs, line breaks, no-break spaces).
 bool isWhitespace(std::string_view character) noexcept;
 /// The first scalar is a horizontal tab or a space separator (general category Zs): the white

@@ -67,6 +67,9 @@ TEST(CharacterProperties, DecideByTheFirstScalar) {
     EXPECT_TRUE(text::isNumber("\xD9\xA3"));
     EXPECT_TRUE(text::isNumber("\xC2\xBD")); // ½
     EXPECT_FALSE(text::isNumber("a"));
+    EXPECT_TRUE(text::isControlOrLineSeparator("\t"));
+    EXPECT_TRUE(text::isControlOrLineSeparator("\xE2\x80\xA9")); // paragraph separator
+    EXPECT_FALSE(text::isControlOrLineSeparator(" "));
 }
 
 } // namespace

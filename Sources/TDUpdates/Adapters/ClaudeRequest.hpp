@@ -1,0 +1,31 @@
+#pragma once
+// The parts of one Messages API exchange of the AI web-search source: the instruction text, the
+// prompt, the request body and the reading of an answer's usage.
+
+#include "TDUpdates/ClaudeUsage.hpp"
+#include "TDUpdates/ProductQuery.hpp"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace td::ClaudeRequest {
+
+/// The system instruction, exactly as sent.
+extern const std::string_view systemText;
+
+/// "Vendor: …", the domains in brackets, and one line per product with its formats.
+std::string prompt(std::string_view vendorName, const std::vector<std::string>& domains,
+                   const std::vector<ProductQuery>& products);
+
+/// The request body as JSON text, every object's members sorted by key. `extraMessages` follow the
+/// user prompt.
+std::string body(const std::string& model, std::string_view vendorName,
+                 const std::vector<std::string>& domains, const std::vector<ProductQuery>& products,
+                 const nlohmann::json& extraMessages);
+
+/// The counts of an answer's "usage" member; anything missing or not an integer counts 0.
+ClaudeUsage usage(const nlohmann::json& answer);
+
+} // namespace td::ClaudeRequest
