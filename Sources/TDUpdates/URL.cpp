@@ -62,21 +62,10 @@ std::optional<std::string_view> authority(std::string_view text) {
     return rest.substr(0, rest.find_first_of("/?#\\"));
 }
 
-/// The host as written in an authority: without user information and port, bytes outside ASCII
-/// escaped.
-std::string writtenHost(std::string_view authorityText) {
-    if (const auto at = authorityText.rfind('@'); at != std::string_view::npos) {
-        authorityText.remove_prefix(at + 1);
-    }
-    std::string_view host = authorityText;
-    if (host.starts_with('[')) {
-        host = host.substr(0, host.find(']') + 1);
-    } else if (const auto colon = host.rfind(':'); colon != std::string_view::npos) {
-        host = host.substr(0, colon);
-    }
+std::string escapedOutsideASCII(std::string_view text) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
-    for (const char c : host) {
+    for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
             out += c;
@@ -87,6 +76,58 @@ std::string writtenHost(std::string_view authorityText) {
         }
     }
     return out;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+/// The host as written in an authority: without user information and port, bytes outside ASCII
+/// escaped. Only a guess at how the parser splits the authority; `reconciled` has the last word.
+std::string writtenHost(std::string_view authorityText) {
+    if (const auto at = authorityText.rfind('@'); at != std::string_view::npos) {
+        authorityText.remove_prefix(at + 1);
+    }
+    std::string_view host = authorityText;
+    if (host.starts_with('[')) {
+        host = host.substr(0, host.find(']') + 1);
+    } else if (const auto colon = host.rfind(':'); colon != std::string_view::npos) {
+        host = host.substr(0, colon);
+    }
+    return escapedOutsideASCII(host);
+}
+
+/// The written host when it names the host the parser found (the one a request goes to), else the
+/// parser's host: redirect checks must judge the host that is contacted ("a.example\@b.example" is
+/// b.example, "0x7f.1" is 127.0.0.1).
+std::string reconciled(const std::string& written, const std::optional<std::string>& parsed) {
+    if (!parsed) {
+        return {};
+    }
+    return percentDecoded(written) == *parsed ? written : escapedOutsideASCII(*parsed);
 }
 
 } // namespace
@@ -136,8 +177,9 @@ std::optional<URL> URL::resolving(std::string_view reference) const {
     } else if (hasScheme(reference)) {
         host.clear();
     }
+    const bool namesNoHost = host.empty();
     auto url = fromParser(handle.get(), std::move(host));
-    if (url && url->host_.empty() && url->scheme_ != "file") {
+    if (url && namesNoHost && url->scheme_ != "file") {
         return std::nullopt;
     }
     return url;
@@ -154,7 +196,7 @@ std::optional<URL> URL::fromParser(void* raw, std::string host) {
     url.text_ = std::move(*text);
     url.scheme_ = std::move(*scheme);
     std::transform(url.scheme_.begin(), url.scheme_.end(), url.scheme_.begin(), asciiLower);
-    url.host_ = std::move(host);
+    url.host_ = reconciled(host, part(handle, CURLUPART_HOST));
     if (const auto port = part(handle, CURLUPART_PORT)) {
         int value = 0;
         if (std::from_chars(port->data(), port->data() + port->size(), value).ec == std::errc()) {

@@ -186,6 +186,18 @@ TEST(URLSessionFetcher, JudgesEveryHopOfARedirectChainAcrossHosts) {
     EXPECT_EQ(fetcher.data(get(first.url("/start"))).body, "arrived");
 }
 
+TEST(URLSessionFetcher, TheGuardJudgesTheHostThatIsContacted) {
+    LoopbackServer first;
+    LoopbackServer second({.address = "127.0.0.2"});
+    first.route("/disguised", [&](const LoopbackRequest&) {
+        return LoopbackResponse::redirect(302, "http://127.0.0.1\\@" + second.authority() + "/took");
+    });
+    const RedirectPolicy onlyFirst = [](const URL& url) { return url.host() == "127.0.0.1"; };
+    EXPECT_EQ(failure([&] { return fetcher.data(get(first.url("/disguised")), onlyFirst, 100); }),
+              SourceError::unreachable("127.0.0.1"));
+    EXPECT_TRUE(second.requests().empty());
+}
+
 TEST(URLSessionFetcher, ARequestCarryingACredentialNeverLeavesItsOrigin) {
     LoopbackServer first;
     LoopbackServer second({.address = "127.0.0.2"});

@@ -24,6 +24,9 @@ TEST(URL, ParsesAbsoluteAddressesIntoTheirParts) {
         {"https://[::1]:8443/x?", "https", "[::1]", 8443, "/x", "", 8443},
         {"file:///etc/hosts", "file", "", std::nullopt, "/etc/hosts", std::nullopt, std::nullopt},
         {"ftp://files.example/pub", "ftp", "files.example", std::nullopt, "/pub", std::nullopt, std::nullopt},
+        // The host reported is the one a request goes to, where the text could be read otherwise.
+        {"http://a.example\\@b.example/", "http", "b.example", std::nullopt, "/", std::nullopt, 80},
+        {"http://0x7f.1:8/", "http", "127.0.0.1", 8, "/", std::nullopt, 8},
     };
     for (const auto& c : cases) {
         const auto url = URL::parse(c.text);
@@ -63,6 +66,7 @@ TEST(URL, ResolvesReferencesAgainstABase) {
         {"https://b.example/d", "https://b.example/d", "b.example"},
         {"ftp://c.example/", "ftp://c.example/", "c.example"},
         {"file:///etc/passwd", "file:///etc/passwd", ""},
+        {"//a.example\\@b.example/x", "http://a.example\\@b.example/x", "b.example"},
     };
     for (const auto& c : cases) {
         const auto url = base.resolving(c.reference);
