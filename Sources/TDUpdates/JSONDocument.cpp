@@ -1,6 +1,9 @@
 #include "TDUpdates/JSONDocument.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace td {
@@ -202,7 +205,55 @@ private:
             }
         }
         close(index);
-        return true;
+        // Like nlohmann-json, refuse a number that is too large for a double.
+        return node.kind == Kind::integer || fitsDouble(node.text);
+    }
+
+    /// Whether the number's value rounds to a finite double (a value too small for one is 0).
+    static bool fitsDouble(std::string_view number) {
+        const char* first = number.data();
+        const char* last = number.data() + number.size();
+        double value = 0;
+        if (std::from_chars(first, last, value).ec == std::errc()) {
+            return true;
+        }
+        long double wide = 0;
+        if (std::from_chars(first, last, wide).ec == std::errc()) {
+            return std::fabs(wide) <= std::numeric_limits<double>::max();
+        }
+        return decimalExponent(number) < 0;
+    }
+
+    /// Roughly the power of ten of a number beyond even a long double's range: what decides
+    /// whether it is too large or too small.
+    static long long decimalExponent(std::string_view number) {
+        const auto e = number.find_first_of("eE");
+        const std::string_view mantissa = number.substr(0, e);
+        long long exponent = 0;
+        if (e != std::string_view::npos) {
+            std::string_view digits = number.substr(e + 1);
+            const bool negative = digits.starts_with('-');
+            if (negative || digits.starts_with('+')) {
+                digits.remove_prefix(1);
+            }
+            for (const char c : digits) {
+                exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+            }
+            exponent = negative ? -exponent : exponent;
+        }
+        const auto dot = mantissa.find('.');
+        const std::string_view whole = mantissa.substr(0, dot);
+        const auto firstWholeDigit = whole.find_first_of("123456789");
+        if (firstWholeDigit != std::string_view::npos) {
+            return exponent + static_cast<long long>(whole.size() - firstWholeDigit);
+        }
+        const std::string_view fraction =
+            dot == std::string_view::npos ? std::string_view() : mantissa.substr(dot + 1);
+        const auto firstFractionDigit = fraction.find_first_of("123456789");
+        if (firstFractionDigit == std::string_view::npos) {
+            return -1; // zero
+        }
+        return exponent - static_cast<long long>(firstFractionDigit);
     }
 
     /// The length of the well-formed UTF-8 sequence at the position (RFC 3629), or 0.
