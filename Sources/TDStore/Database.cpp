@@ -32,6 +32,13 @@ void bind(sqlite3_stmt* statement, int index, const SQLValue& value) {
     }
 }
 
+void bindAll(sqlite3_stmt* statement, const std::vector<SQLValue>& values) {
+    int index = 1;
+    for (const auto& value : values) {
+        bind(statement, index++, value);
+    }
+}
+
 SQLValue columnValue(sqlite3_stmt* statement, int index) {
     switch (sqlite3_column_type(statement, index)) {
     case SQLITE_INTEGER:
@@ -61,6 +68,28 @@ Row readRow(sqlite3_stmt* statement) {
 
 } // namespace
 
+/// A statement bound for one call. A kept statement is reset and its bindings cleared when the
+/// call ends, whether it succeeded or failed; a statement compiled for the call alone is finalized.
+class Database::InUse {
+public:
+    explicit InUse(sqlite3_stmt* kept) noexcept : statement_(kept) {}
+    explicit InUse(Statement owned) noexcept : statement_(owned.get()), owned_(std::move(owned)) {}
+    ~InUse() {
+        if (!owned_) {
+            sqlite3_reset(statement_);
+            sqlite3_clear_bindings(statement_);
+        }
+    }
+    InUse(const InUse&) = delete;
+    InUse& operator=(const InUse&) = delete;
+
+    sqlite3_stmt* get() const noexcept { return statement_; }
+
+private:
+    sqlite3_stmt* statement_;
+    Statement owned_;
+};
+
 void Database::Finalizer::operator()(sqlite3_stmt* statement) const noexcept {
     sqlite3_finalize(statement);
 }
@@ -83,6 +112,13 @@ Database::Database(const std::string& path) {
     }
     handle_.reset(connection);
     sqlite3_busy_timeout(handle_.get(), busyTimeoutMilliseconds);
+    sqlite3_commit_hook(
+        handle_.get(),
+        [](void* counter) {
+            ++*static_cast<std::int64_t*>(counter);
+            return 0;
+        },
+        &commits_);
 }
 
 Database::~Database() = default;
@@ -91,32 +127,39 @@ void Database::fail(int result) const {
     throw StoreError(result, sqlite3_errmsg(handle_.get()));
 }
 
-void Database::fail(int result, Statement& statement) const {
-    StoreError error(result, sqlite3_errmsg(handle_.get()));
-    statement.reset();
-    throw error;
-}
-
-Database::Statement Database::prepare(std::string_view sql, const std::vector<SQLValue>& values) {
+Database::Statement Database::compile(std::string_view sql, unsigned flags) {
     if (sql.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw StoreError(SQLITE_TOOBIG, "statement too long");
     }
     sqlite3_stmt* compiled = nullptr;
-    const int result =
-        sqlite3_prepare_v2(handle_.get(), sql.data(), static_cast<int>(sql.size()), &compiled, nullptr);
+    const int result = sqlite3_prepare_v3(handle_.get(), sql.data(), static_cast<int>(sql.size()), flags,
+                                          &compiled, nullptr);
     Statement statement(compiled);
     if (result != SQLITE_OK) {
         fail(result);
     }
-    int index = 1;
-    for (const auto& value : values) {
-        bind(statement.get(), index++, value);
-    }
     return statement;
 }
 
+sqlite3_stmt* Database::kept(std::string_view sql) {
+    if (const auto found = statements_.find(sql); found != statements_.end()) {
+        return found->second.get();
+    }
+    if (statements_.size() >= maximumKeptStatements) {
+        return nullptr;
+    }
+    Statement statement = compile(sql, SQLITE_PREPARE_PERSISTENT);
+    return statements_.emplace(std::string(sql), std::move(statement)).first->second.get();
+}
+
+Database::InUse Database::prepare(std::string_view sql) {
+    sqlite3_stmt* statement = kept(sql);
+    return statement != nullptr ? InUse(statement) : InUse(compile(sql, 0));
+}
+
 std::vector<Row> Database::query(std::string_view sql, const std::vector<SQLValue>& values) {
-    Statement statement = prepare(sql, values);
+    const InUse statement = prepare(sql);
+    bindAll(statement.get(), values);
     std::vector<Row> rows;
     while (true) {
         const int result = sqlite3_step(statement.get());
@@ -125,17 +168,22 @@ std::vector<Row> Database::query(std::string_view sql, const std::vector<SQLValu
         } else if (result == SQLITE_DONE) {
             return rows;
         } else {
-            fail(result, statement);
+            fail(result);
         }
     }
 }
 
 void Database::run(std::string_view sql, const std::vector<SQLValue>& values) {
-    Statement statement = prepare(sql, values);
+    const InUse statement = prepare(sql);
+    bindAll(statement.get(), values);
     const int result = sqlite3_step(statement.get());
     if (result != SQLITE_ROW && result != SQLITE_DONE) {
-        fail(result, statement);
+        fail(result);
     }
+}
+
+void Database::step(std::string_view sql) {
+    run(sql, {});
 }
 
 void Database::execute(const std::string& sql) {
@@ -146,10 +194,10 @@ void Database::execute(const std::string& sql) {
 }
 
 void Database::transaction(const std::function<void()>& body) {
-    execute("BEGIN IMMEDIATE");
+    step("BEGIN IMMEDIATE");
     try {
         body();
-        execute("COMMIT");
+        step("COMMIT");
     } catch (...) {
         sqlite3_exec(handle_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

@@ -1,7 +1,8 @@
 #pragma once
 // One connection to one SQLite database file: scripts, single statements with bound values,
 // result rows by column name, and transactions. Every SQLite failure becomes a `StoreError`.
-// Not safe for concurrent use: its owner serialises the calls.
+// Each statement is compiled once per connection and kept for reuse. Not safe for concurrent
+// use: its owner serialises the calls.
 
 #include "TDStore/Row.hpp"
 #include "TDStore/SQLValue.hpp"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -41,6 +43,12 @@ public:
     int changes() const noexcept;
     /// The row id of the last successful INSERT on this connection.
     std::int64_t lastInsertRowID() const noexcept;
+    /// The transactions this connection has committed since it was opened, each one written to
+    /// the disk (an autocommitted statement counts as one).
+    std::int64_t commits() const noexcept { return commits_; }
+
+    /// Statements kept for reuse at most; others are compiled for each call.
+    static constexpr std::size_t maximumKeptStatements = 64;
 
 private:
     struct Finalizer {
@@ -50,12 +58,24 @@ private:
     struct Closer {
         void operator()(sqlite3* connection) const noexcept;
     };
+    class InUse;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
 
-    Statement prepare(std::string_view sql, const std::vector<SQLValue>& values);
+    InUse prepare(std::string_view sql);
+    sqlite3_stmt* kept(std::string_view sql);
+    Statement compile(std::string_view sql, unsigned flags);
+    void step(std::string_view sql);
     [[noreturn]] void fail(int result) const;
-    [[noreturn]] void fail(int result, Statement& statement) const;
 
     std::unique_ptr<sqlite3, Closer> handle_;
+    /// Compiled statements by their text; finalized before the connection closes.
+    std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> statements_;
+    std::int64_t commits_ = 0;
 };
 
 } // namespace td

@@ -64,6 +64,9 @@ public:
     std::vector<OperationRow> operations(const std::string& batch);
     /// Oldest first, across all batches.
     std::vector<OperationRow> operations(OperationStatus status);
+    /// The durable commits made on the store's connection since it was opened: one for a batch,
+    /// two for each move (its intent, then its outcome).
+    std::int64_t commits();
 
     // Scans, sizes, ignored issues, versions and submissions.
     void recordScan(Timestamp at, std::int64_t files, std::int64_t brands);

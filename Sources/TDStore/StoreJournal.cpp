@@ -142,4 +142,9 @@ std::vector<OperationRow> Store::operations(OperationStatus status) {
                                    {SQLValue::text(std::string(rawValue(status)))}));
 }
 
+std::int64_t Store::commits() {
+    const std::lock_guard lock(mutex_);
+    return db_.commits();
+}
+
 } // namespace td

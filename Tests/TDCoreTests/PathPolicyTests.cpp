@@ -167,6 +167,27 @@ TEST_F(PathPolicyTest, ComponentsCompareByteForByte) {
         << "a toggle between two sibling folders";
 }
 
+TEST_F(PathPolicyTest, ZoneFoldersResolvedOnceServeLaterMovesAndCopiesResolveTheirOwn) {
+    const auto application = applicationPolicy();
+    const FileURL source = at(sys + std::string("VST3/Foo.vst3"));
+    // The home's Unused folder does not exist when the policy first resolves its zone folders;
+    // made afterwards, it is the folder that was resolved.
+    const FileURL unused = at("home/Library/Audio/Plug-Ins/VST3 (Unused)");
+    EXPECT_FALSE(
+        application.validate(at("home/Library/Audio/Plug-Ins/VST3/A.vst3"), unused.appending("A.vst3")));
+    temporary.makeFolder("home/Library/Audio/Plug-Ins/VST3 (Unused)/Brand");
+    EXPECT_FALSE(application.validate(at("home/Library/Audio/Plug-Ins/VST3/A.vst3"),
+                                      unused.appending("Brand/A.vst3")));
+    // A copy changed after the original validated judges by its own fields.
+    ASSERT_FALSE(application.validate(at(sys + std::string("CLAP/Foo.clap")),
+                                      at(sys + std::string("CLAP (Unused)/Foo.clap"))));
+    PathPolicy strict = application;
+    strict.refusesSymlinkedZones = true;
+    EXPECT_TRUE(strict.validate(at(sys + std::string("CLAP/Foo.clap")),
+                                at(sys + std::string("CLAP (Unused)/Foo.clap"))));
+    EXPECT_FALSE(strict.validate(source, at(sys + std::string("VST3 (Unused)/Foo.vst3"))));
+}
+
 TEST_F(PathPolicyTest, FirstMatchingRootWins) {
     // A root nested inside another root's folder: a path in both belongs to the first listed.
     const PluginRoot outer{PluginFormat::vst, at("plugins/VST"), RootScope::user};

@@ -138,6 +138,52 @@ TEST(Database, ChangesAndLastInsertRowID) {
     EXPECT_EQ(database.changes(), 0);
 }
 
+TEST(Database, KeptStatementsStartCleanOnEveryCall) {
+    Database database(":memory:");
+    database.execute("CREATE TABLE t(x NOT NULL UNIQUE)");
+    const std::string insert = "INSERT INTO t VALUES (?)";
+    database.run(insert, {SQLValue::integer(1)});
+    EXPECT_THROW(database.run(insert, {SQLValue::integer(1)}), StoreError);
+    // A failed call leaves no binding behind: the missing value is NULL, not the last one.
+    EXPECT_THROW(database.run(insert), StoreError);
+    database.run(insert, {SQLValue::integer(2)});
+    // A query stopped by a failure, then asked again, reads from the start.
+    const std::string select = "SELECT x FROM t WHERE x >= ? ORDER BY x";
+    EXPECT_EQ(database.query(select, {SQLValue::integer(1)}).size(), 2U);
+    EXPECT_EQ(database.query(select, {SQLValue::integer(2)}).size(), 1U);
+    // More distinct statements than are kept still run, the first ones kept all the while.
+    for (std::size_t i = 0; i < Database::maximumKeptStatements + 8; ++i) {
+        EXPECT_EQ(database.query("SELECT " + std::to_string(i) + " AS n")[0].values.at("n"),
+                  SQLValue::integer(static_cast<std::int64_t>(i)));
+    }
+    EXPECT_EQ(database.query(select, {SQLValue::integer(0)}).size(), 2U);
+    // The schema changes under a kept statement: it is compiled again.
+    database.execute("ALTER TABLE t ADD COLUMN y DEFAULT 5");
+    EXPECT_EQ(database.query("SELECT * FROM t WHERE x = ?", {SQLValue::integer(2)})[0].values.size(), 2U);
+    database.execute("ALTER TABLE t ADD COLUMN z DEFAULT 6");
+    EXPECT_EQ(database.query("SELECT * FROM t WHERE x = ?", {SQLValue::integer(2)})[0].values.size(), 3U);
+}
+
+TEST(Database, CountsCommittedTransactionsOnly) {
+    const testing::TemporaryFolder temporary;
+    Database database((temporary / "t.sqlite").path());
+    database.execute("CREATE TABLE t(x)");
+    const std::int64_t before = database.commits();
+    database.run("INSERT INTO t VALUES (1)");
+    database.transaction([&] {
+        database.run("INSERT INTO t VALUES (2)");
+        database.run("INSERT INTO t VALUES (3)");
+    });
+    EXPECT_EQ(database.commits() - before, 2) << "one autocommitted statement and one transaction";
+    EXPECT_THROW(database.transaction([&] {
+        database.run("INSERT INTO t VALUES (4)");
+        database.run("INSERT INTO missing VALUES (5)");
+    }),
+                 StoreError);
+    (void)database.query("SELECT * FROM t");
+    EXPECT_EQ(database.commits() - before, 2) << "a rolled-back transaction commits nothing";
+}
+
 TEST(Row, ReadersFallBackToTheirDefaults) {
     const Row row{{{"int1", SQLValue::integer(1)},
                    {"int2", SQLValue::integer(2)},

@@ -108,7 +108,8 @@ bool directionAllowed(const Zone& source, const Zone& destination, bool toggle) 
 
 class ZoneMap {
 public:
-    explicit ZoneMap(const PathPolicy& policy) : policy_(policy) {}
+    ZoneMap(const PathPolicy& policy, const std::vector<Components>& folders)
+        : policy_(policy), folders_(folders) {}
 
     std::optional<Zone> zone(const FileURL& url) const {
         for (std::size_t i = 0; i < policy_.roots.size(); ++i) {
@@ -127,38 +128,56 @@ public:
         return std::nullopt;
     }
 
-    FileURL zoneFolder(const Zone& zone) const {
+    /// The components of the zone's folder, resolved as the policy says.
+    const Components& zoneFolder(const Zone& zone) const {
+        const std::size_t roots = policy_.roots.size();
         switch (zone.kind) {
         case Zone::Kind::root:
-            return policy_.roots[zone.index].url;
+            return folders_[zone.index];
         case Zone::Kind::unused:
-            return policy_.roots[zone.index].unusedURL();
+            return folders_[roots + zone.index];
         case Zone::Kind::trash:
             break;
         }
-        return policy_.trash;
+        return folders_[2 * roots];
     }
 
-    bool isInside(const FileURL& child, const FileURL& folder) const {
+    static bool isInside(const FileURL& child, const Components& folder) {
         const Components childComponents = resolved(child);
-        const Components folderComponents =
-            policy_.refusesSymlinkedZones ? PluginRoot::lexicalComponents(folder) : resolved(folder);
-        return childComponents.size() >= folderComponents.size() &&
-               equalComponents(childComponents, folderComponents, folderComponents.size());
+        return childComponents.size() >= folder.size() &&
+               equalComponents(childComponents, folder, folder.size());
     }
 
 private:
     const PathPolicy& policy_;
+    const std::vector<Components>& folders_;
 };
 
 } // namespace
+
+const std::vector<Components>& PathPolicy::ZoneFolders::of(const PathPolicy& policy) const {
+    std::call_once(*once_, [&] {
+        const auto components = [&](const FileURL& folder) {
+            return policy.refusesSymlinkedZones ? PluginRoot::lexicalComponents(folder) : resolved(folder);
+        };
+        components_.reserve(2 * policy.roots.size() + 1);
+        for (const auto& root : policy.roots) {
+            components_.push_back(components(root.url));
+        }
+        for (const auto& root : policy.roots) {
+            components_.push_back(components(root.unusedURL()));
+        }
+        components_.push_back(components(policy.trash));
+    });
+    return components_;
+}
 
 std::optional<MoveFailure> PathPolicy::validate(const FileURL& source, const FileURL& destination) const {
     const auto refused = MoveFailure::outsideAllowedFolders();
     if (hasDotComponents(source) || hasDotComponents(destination)) {
         return refused;
     }
-    const ZoneMap zones(*this);
+    const ZoneMap zones(*this, zoneFolders_.of(*this));
     const auto sourceZone = zones.zone(source);
     const auto destinationZone = zones.zone(destination);
     if (!sourceZone || !destinationZone ||

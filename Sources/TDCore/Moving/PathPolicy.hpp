@@ -7,12 +7,18 @@
 #include "TDCore/Scanning/PluginRoot.hpp"
 #include "TDPlatform/FileURL.hpp"
 
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace td {
 
 struct PathPolicy {
+    PathPolicy(std::vector<PluginRoot> zoneRoots, FileURL trashFolder, bool refusesLinks)
+        : roots(std::move(zoneRoots)), trash(std::move(trashFolder)), refusesSymlinkedZones(refusesLinks) {}
+
     /// The plug-in folders whose contents may move; the first that holds a path wins.
     std::vector<PluginRoot> roots;
     /// The Trash folder whose direct children may move in and out.
@@ -22,8 +28,31 @@ struct PathPolicy {
     bool refusesSymlinkedZones = false;
 
     /// None when the move is allowed, `outsideAllowedFolders` otherwise. Resolves real paths on
-    /// the disk but changes nothing.
+    /// the disk but changes nothing. The zone folders are resolved once, at a policy's first
+    /// validation, and kept: change no field of a policy after that (a copy resolves its own).
     std::optional<MoveFailure> validate(const FileURL& source, const FileURL& destination) const;
+
+private:
+    /// The path components of every zone folder: each root's, then each Unused folder's, then
+    /// the Trash's. Made on first use, safe to share between threads; a copy starts empty.
+    class ZoneFolders {
+    public:
+        ZoneFolders() = default;
+        ZoneFolders(const ZoneFolders&) {}
+        ZoneFolders& operator=(const ZoneFolders&) {
+            once_ = std::make_unique<std::once_flag>();
+            components_.clear();
+            return *this;
+        }
+
+        const std::vector<std::vector<std::string>>& of(const PathPolicy& policy) const;
+
+    private:
+        mutable std::unique_ptr<std::once_flag> once_ = std::make_unique<std::once_flag>();
+        mutable std::vector<std::vector<std::string>> components_;
+    };
+
+    ZoneFolders zoneFolders_;
 };
 
 } // namespace td

@@ -87,9 +87,12 @@ TEST(EndToEnd, ScanPlanRunRescanUndo) {
     std::atomic<int> helperCalls = 0;
     const OperationRunner runner(store, std::make_unique<UserOnlyMover>(tree.appPolicy(), tree.system()),
                                  std::make_unique<HelperSide>(tree.helperPolicy(), helperCalls));
+    const auto moves = static_cast<std::int64_t>(plan.moves.size());
+    const std::int64_t commitsBefore = store->commits();
     const BatchResult result = runner.run(plan, timestampFromSeconds(1000));
     EXPECT_THAT(result.failed, IsEmpty());
     EXPECT_EQ(result.doneCount, static_cast<int>(plan.moves.size()));
+    EXPECT_EQ(store->commits() - commitsBefore, 1 + 2 * moves) << "the batch, then two commits per move";
     EXPECT_GT(helperCalls.load(), 0);
 
     // The rescan finds every moved item at its final place in an Unused folder, and nothing left behind.
@@ -114,8 +117,10 @@ TEST(EndToEnd, ScanPlanRunRescanUndo) {
     // Undo puts every file back where the scan found it.
     const OperationPlan undo = UndoPlanner::plan(batches[0], operations);
     ASSERT_EQ(undo.moves.size(), plan.moves.size());
+    const std::int64_t commitsBeforeUndo = store->commits();
     const BatchResult undone = runner.run(undo, timestampFromSeconds(2000));
     EXPECT_THAT(undone.failed, IsEmpty());
+    EXPECT_EQ(store->commits() - commitsBeforeUndo, 1 + 2 * moves) << "an undo marks both rows in one commit";
     const auto after = itemPaths(Inventory::build(tree.roots()));
     const auto original = itemPaths(inventory);
     std::vector<std::string> differences;
