@@ -130,19 +130,26 @@ ProcessAs::~ProcessAs() {
         ::close(answer_);
     }
     if (child_ > 0) {
-        ::kill(child_, SIGKILL); // never let go; a later child may hold a copy of the go pipe
+        ::kill(child_, SIGKILL); // a later child may hold a copy of the go pipe: never wait on it
         while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
 }
 
+void ProcessAs::start() {
+    if (go_ >= 0) {
+        writeAll(go_, "g");
+        ::close(go_);
+        go_ = -1;
+        started_ = true;
+    }
+}
+
 std::string ProcessAs::result() {
-    if (go_ < 0) {
+    start();
+    if (!started_ || answer_ < 0) {
         return failure_.empty() ? "!already run" : failure_;
     }
-    writeAll(go_, "g");
-    ::close(go_);
-    go_ = -1;
     std::string text = readAll(answer_);
     ::close(answer_);
     answer_ = -1;

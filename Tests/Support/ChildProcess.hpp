@@ -29,14 +29,17 @@ public:
     ProcessAs(const ProcessAs&) = delete;
     ProcessAs& operator=(const ProcessAs&) = delete;
 
-    /// Runs the body and returns the text it produced; "!" and a reason when it could not run or
-    /// threw. Call once.
+    /// Lets the child run its body; the test may go on meanwhile.
+    void start();
+    /// Runs the body (when `start` did not already) and returns the text it produced; "!" and a
+    /// reason when it could not run or threw. Call once.
     std::string result();
 
 private:
     pid_t child_ = -1;
     int go_ = -1;
     int answer_ = -1;
+    bool started_ = false;
     std::string failure_;
 };
 

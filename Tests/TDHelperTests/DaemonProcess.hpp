@@ -80,6 +80,14 @@ public:
         return !exitStatus_;
     }
 
+    /// Ends the daemon at once, as a crash or the system would.
+    void kill() {
+        if (!exitStatus_) {
+            ::kill(pid_, SIGKILL);
+            poll(std::chrono::seconds(5));
+        }
+    }
+
     /// The exit status once the process has ended within `timeout`.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout) {
         poll(timeout);

@@ -3,6 +3,7 @@
 #include "TDHelperKitTests/HelperTestSupport.hpp"
 #include "TDPlatform/Process.hpp"
 #include "TDPlatform/SocketError.hpp"
+#include "TDPlatform/UniqueFd.hpp"
 
 #include <atomic>
 #include <fcntl.h>
@@ -382,6 +383,37 @@ TEST(HelperDaemon, IdleConnectionsOfOneUserNeitherLockOthersOutNorStayOpen) {
     EXPECT_GT(closedAfter, 1.5);
     EXPECT_LT(closedAfter, 4.0);
     EXPECT_EQ(clientOf(daemon).version(), "3") << "the places are free again";
+}
+
+// The daemon dies after its rename, while it hands a large bundle over and before it answers: the
+// client, whose connection breaks after sending, reads the outcome from the disk.
+TEST(HelperDaemon, AMoveWhoseAnswerIsLostIsSettledAsDoneWhenTheDiskSaysSo) {
+    if (!administratorsGroup()) {
+        GTEST_SKIP() << "no administrators' group";
+    }
+    DaemonProcess daemon(thisExecutable());
+    layTree(daemon);
+    const std::string bundle = daemon.path("Library/Audio/Plug-Ins/VST3/Large.vst3");
+    for (int folder = 0; folder < 20; ++folder) {
+        const std::string contents = bundle + "/Contents/" + std::to_string(folder);
+        std::filesystem::create_directories(contents);
+        for (int file = 0; file < 150; ++file) {
+            const UniqueFd made(::open((contents + "/" + std::to_string(file)).c_str(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        }
+    }
+    const std::string destination = daemon.path("nonexistent/.Trash/Large.vst3");
+    testing::ProcessAs caller(nobody, nobody, movesThrough(daemon, {{bundle, destination}}),
+                              {*administratorsGroup()});
+    caller.start();
+    const auto deadline = Clock::now() + 10s;
+    while (!ownerOf(destination) && Clock::now() < deadline) {
+    }
+    daemon.kill();
+    EXPECT_EQ(caller.result(), "moved\n");
+    EXPECT_FALSE(std::filesystem::exists(bundle));
+    // The bundle itself is handed over last: still root's, so the daemon never answered.
+    EXPECT_EQ(ownerOf(destination), (Ownership{0, 0}));
 }
 
 // A file name is bytes: one that is not UTF-8 arrives exactly, and moves.
