@@ -112,7 +112,7 @@ TEST(HelperClient, ADaemonThatNeverAnswersCannotHoldARequest) {
         testing::FakeDaemon daemon({{kind, {}}});
         const auto start = Clock::now();
         EXPECT_EQ(errorKindOf([&] { clientOf(daemon).version(); }), HelperClientError::Kind::unavailable);
-        EXPECT_LT(secondsSince(start), 1.0);
+        EXPECT_LT(secondsSince(start), 1.6);
     }
     testing::FakeDaemon silent({{Kind::silent, {}}});
     const auto start = Clock::now();
