@@ -10,6 +10,7 @@
 #include <openssl/evp.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,7 +106,32 @@ void VerifyAndParseFloor(benchmark::State& state) {
     }
 }
 
+// Not a floor but where the rest goes: the list's addresses alone made into URL values, which
+// opening does and the floor does not.
+void AddressesOfTheList(benchmark::State& state) {
+    const Fixture& fixture = Fixture::shared();
+    const auto payload = nlohmann::json::parse(fixture.payload);
+    std::vector<std::string> addresses;
+    for (const auto& [key, release] : payload["products"].items()) {
+        for (const auto* member : {"download", "notes"}) {
+            addresses.push_back(release[member].get<std::string>());
+        }
+        addresses.push_back(release["installer"]["url"].get<std::string>());
+    }
+    for (const auto& [key, vendor] : payload["vendors"].items()) {
+        addresses.push_back(vendor["website"].get<std::string>());
+    }
+    for (auto _ : state) {
+        for (const auto& address : addresses) {
+            auto url = td::URL::parse(address);
+            benchmark::DoNotOptimize(url);
+        }
+    }
+    state.counters["addresses"] = static_cast<double>(addresses.size());
+}
+
 BENCHMARK(OpenFeed)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddressesOfTheList)->Unit(benchmark::kMillisecond);
 BENCHMARK(VerifyAndParseFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace

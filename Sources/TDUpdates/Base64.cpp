@@ -57,9 +57,11 @@ std::optional<Bytes> decoded(std::string_view text) {
     if (!text.empty() && text.back() == '=') {
         padding = text[text.size() - 2] == '=' ? 2 : 1;
     }
-    Bytes out;
-    out.reserve(text.size() / 4 * 3);
     const std::size_t fullGroups = text.size() / 4 - (padding > 0 ? 1 : 0);
+    Bytes out;
+    out.reserve(fullGroups * 3 + 2);
+    out.resize(fullGroups * 3);
+    std::uint8_t* next = out.data();
     for (std::size_t group = 0; group < fullGroups; ++group) {
         const char* c = text.data() + group * 4;
         const std::uint8_t a = valueOf(c[0]), b = valueOf(c[1]), d = valueOf(c[2]), e = valueOf(c[3]);
@@ -68,9 +70,9 @@ std::optional<Bytes> decoded(std::string_view text) {
         }
         const std::uint32_t bits =
             (std::uint32_t{a} << 18) | (std::uint32_t{b} << 12) | (std::uint32_t{d} << 6) | std::uint32_t{e};
-        out.push_back(static_cast<std::uint8_t>(bits >> 16));
-        out.push_back(static_cast<std::uint8_t>(bits >> 8));
-        out.push_back(static_cast<std::uint8_t>(bits));
+        *next++ = static_cast<std::uint8_t>(bits >> 16);
+        *next++ = static_cast<std::uint8_t>(bits >> 8);
+        *next++ = static_cast<std::uint8_t>(bits);
     }
     if (padding == 0) {
         return out;

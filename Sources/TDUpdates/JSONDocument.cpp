@@ -371,6 +371,12 @@ private:
         return true;
     }
 
+    /// An ASCII character that stands for itself inside a string.
+    static bool isPlain(char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    }
+
     /// A string at the position (its opening quote), as a node.
     bool stringNode() {
         ++position_;
@@ -378,6 +384,12 @@ private:
         std::string* decoded = nullptr;
         std::size_t plainStart = start;
         while (position_ < text_.size()) {
+            while (position_ < text_.size() && isPlain(text_[position_])) {
+                ++position_;
+            }
+            if (position_ >= text_.size()) {
+                break;
+            }
             const auto c = static_cast<unsigned char>(text_[position_]);
             if (c == '"') {
                 const std::uint32_t index = push(Kind::string);
