@@ -10,6 +10,8 @@
 #include "TDApp/Installers/InstallerVerifier.hpp"
 #include "TDApp/Installers/ProcessRunner.hpp"
 #include "TDApp/Installers/URLSessionFileDownloader.hpp"
+#include "TDApp/Updates/FolderAppLocator.hpp"
+#include "TDApp/Updates/WorkspaceAppLocator.hpp"
 #include "TDCore/Moving/LocalFileMover.hpp"
 #include "TDHelperKit/HelperClient.hpp"
 #include "TDHelperKit/HelperInstaller.hpp"
@@ -71,6 +73,7 @@ AppEnvironment AppEnvironment::standard() {
     environment.runningBundleIDs = runningApplicationsBundleIDs;
     environment.freeSpace = availableSpace;
     environment.trashFile = Trash::moveToSystemTrash;
+    environment.appLocator = std::make_shared<const WorkspaceAppLocator>(home);
     return environment;
 }
 
@@ -97,6 +100,7 @@ AppEnvironment AppEnvironment::sandbox(const FileURL& base) {
         Trash::moveIntoFolder(item, trash);
     };
     environment.runningBundleIDs = runningApplicationsBundleIDs;
+    environment.appLocator = std::make_shared<const FolderAppLocator>(home.appending("Applications"));
     return environment;
 }
 

@@ -7,6 +7,7 @@
 #include "TDApp/Environment/KeyValueSettings.hpp"
 #include "TDApp/Installers/FileDownloading.hpp"
 #include "TDApp/Installers/InstallerVerifying.hpp"
+#include "TDApp/Updates/AppLocator.hpp"
 #include "TDCore/Moving/FileMoving.hpp"
 #include "TDCore/Scanning/PluginRoot.hpp"
 #include "TDHelperKit/HelperInstalling.hpp"
@@ -55,6 +56,9 @@ struct AppEnvironment {
     std::function<std::optional<std::int64_t>(const FileURL&)> freeSpace;
     /// Moves an item to the Trash; throws when it cannot.
     std::function<void(const FileURL&)> trashFile;
+    /// Finds the installed outside applications: the Applications folders of the machine and the
+    /// home (in a sandbox: the sandbox home's "Applications").
+    std::shared_ptr<const AppLocator> appLocator;
 
     /// The real machine's environment for the current user (home folder from $HOME). Moves a
     /// library folder of the product's former name once, then opens the library database; throws

@@ -8,6 +8,8 @@
 #include "TDApp/Environment/UserDefaultsSettings.hpp"
 #include "TDApp/Installers/InstallerVerifier.hpp"
 #include "TDApp/Installers/URLSessionFileDownloader.hpp"
+#include "TDApp/Updates/FolderAppLocator.hpp"
+#include "TDApp/Updates/WorkspaceAppLocator.hpp"
 #include "TDPlatform/FileSystem.hpp"
 #include "TDPlatform/PathStatus.hpp"
 #include "TDPlatform/VolumeSpace.hpp"
@@ -85,6 +87,9 @@ TEST(SandboxEnvironment, BuiltOnAnEmptyFolder) {
     EXPECT_NE(dynamic_cast<const UpdatesDemo::Downloader*>(environment.fileDownloader.get()), nullptr);
     EXPECT_NE(dynamic_cast<const UpdatesDemo::Verifier*>(environment.installerVerifier.get()), nullptr);
     EXPECT_EQ(environment.freeSpace(FileURL("/nowhere")), 200'000'000'000);
+    const auto* locator = dynamic_cast<const FolderAppLocator*>(environment.appLocator.get());
+    ASSERT_NE(locator, nullptr);
+    EXPECT_EQ(locator->folder(), base / "home/Applications");
     EXPECT_TRUE(environment.runningBundleIDs().empty());
     try {
         (void)environment.fetcher->data(HTTPRequest(environment.feedURL));
@@ -153,6 +158,9 @@ TEST(StandardEnvironment, MovesTheLegacyFolderAndOpensTheDatabaseInItsPlace) {
     EXPECT_EQ(fetcher->userAgent(), UserAgent::current());
     EXPECT_EQ(downloader->userAgent(), UserAgent::current());
     EXPECT_TRUE(environment.runningBundleIDs().empty());
+    const auto* locator = dynamic_cast<const WorkspaceAppLocator*>(environment.appLocator.get());
+    ASSERT_NE(locator, nullptr);
+    EXPECT_EQ(locator->home(), home.folder.url());
 }
 
 TEST(StandardEnvironment, ADatabaseThatCannotBeOpenedThrowsAndLeavesTheMigration) {
