@@ -93,12 +93,11 @@ void BuildUpdateReport(benchmark::State& state) {
     const std::map<std::string, td::ManualVersion> manual{
         {vendorKey(1) + "|" + productKey(1), td::ManualVersion{"4.0", td::timestampFromSeconds(1.8e9)}}};
     const std::map<std::string, std::string> skipped{{vendorKey(3) + "|" + productKey(3), "3.3"}};
-    std::size_t available = 0;
     for (auto _ : state) {
-        const auto report = td::UpdateReport::build(catalog, {}, feed, manual, skipped);
-        available = report.available().size();
+        auto report = td::UpdateReport::build(catalog, {}, feed, manual, skipped);
         benchmark::DoNotOptimize(report);
     }
+    const auto available = td::UpdateReport::build(catalog, {}, feed, manual, skipped).available().size();
     state.counters["plugins"] = count;
     state.counters["available"] = static_cast<double>(available);
     state.counters["perPlugin"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |

@@ -44,7 +44,7 @@ std::optional<LatestRelease> foundRelease(const FeedRelease* release, const Feed
         return std::nullopt;
     }
     const auto& domains = vendor != nullptr ? vendor->domains : noDomains();
-    const auto cleaned = ReleaseValidator::clean(
+    auto cleaned = ReleaseValidator::clean(
         FoundRelease{release->version, release->download, release->notes, std::nullopt}, domains);
     if (!cleaned) {
         return std::nullopt;
@@ -53,13 +53,10 @@ std::optional<LatestRelease> foundRelease(const FeedRelease* release, const Feed
     if (!version) {
         return std::nullopt;
     }
-    return LatestRelease{cleaned->rawVersion,
-                         std::move(*version),
-                         cleaned->downloadURL,
-                         cleaned->releaseNotesURL,
-                         release->source,
-                         release->checkedAt,
-                         UpdateReport::installer(*release, vendor)};
+    return LatestRelease{
+        std::move(cleaned->rawVersion),           std::move(*version), std::move(cleaned->downloadURL),
+        std::move(cleaned->releaseNotesURL),      release->source,     release->checkedAt,
+        UpdateReport::installer(*release, vendor)};
 }
 
 std::optional<LatestRelease> handSetRelease(const ManualVersion* manual,
@@ -163,7 +160,7 @@ public:
                 continue;
             }
             const FeedRelease* own = feed_ ? entry(feed_->products, product.id) : nullptr;
-            const bool uncovered = feed_ && !catalogue_.contains(product.id) && vendorWide == nullptr;
+            const bool uncovered = feed_ && !catalogue_.contains(std::string_view(product.id)) && vendorWide == nullptr;
             const auto installed = product.productVersion();
             auto decision = decide({product.id, own != nullptr ? own : vendorWide, vendor, installed,
                                     uncovered ? UpdateState::notInCatalog : UpdateState::notFound},
@@ -204,7 +201,8 @@ private:
     const std::optional<Feed>& feed_;
     const std::map<std::string, ManualVersion>& manual_;
     const std::map<std::string, std::string>& skipped_;
-    std::unordered_set<std::string> catalogue_;
+    /// Views of the list's own texts.
+    std::unordered_set<std::string_view> catalogue_;
 };
 
 } // namespace
