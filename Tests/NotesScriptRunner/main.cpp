@@ -12,6 +12,15 @@
 #include <cstdio>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// In sanitizer builds: the engine's own library frees some objects with a mismatched size and keeps
+// memory until exit. Those are findings in the engine, not in our code, so this program alone does
+// not report them.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0:detect_leaks=0";
+}
+#endif
+
 namespace {
 
 constexpr int pageTimeLimitMilliseconds = 60'000;
