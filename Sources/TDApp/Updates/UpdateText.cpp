@@ -139,6 +139,22 @@ std::string checked(Time date, Time now, const Calendar& calendar) {
     return localized::text("on %1 at %2", {calendar.format(date, datePattern), time});
 }
 
+std::string source(const LatestRelease& release, Time now, const Calendar& calendar) {
+    std::string label;
+    if (!release.source) {
+        label = localized::text("Set by hand");
+    } else if (*release.source == FeedSource::claude) {
+        label = localized::text("Claude search");
+    } else {
+        label = localized::text("Vendor site");
+    }
+    return label + " · " + day(release.checkedAt, now, calendar);
+}
+
+std::string lastKnown(const LatestRelease& release, Time now, const Calendar& calendar) {
+    return localized::text("Last known: %1, %2", {release.rawVersion, day(release.checkedAt, now, calendar)});
+}
+
 std::string failure(const SourceError& error) {
     switch (error.kind()) {
     case SourceError::Case::unreachable:

@@ -4,6 +4,7 @@
 // progress. Pure functions; the current time and the calendar are always passed in.
 
 #include "TDApp/Installers/DownloadFailure.hpp"
+#include "TDApp/Updates/LatestRelease.hpp"
 #include "TDPlatform/Calendar.hpp"
 #include "TDUpdates/SourceError.hpp"
 
@@ -19,6 +20,10 @@ using Time = Calendar::Time;
 std::string day(Time date, Time now, const Calendar& calendar);
 /// "today at H:mm", "yesterday at H:mm", or "on MMM d at H:mm".
 std::string checked(Time date, Time now, const Calendar& calendar);
+/// Where a release comes from ("Vendor site", "Claude search", "Set by hand"), " · " and its day.
+std::string source(const LatestRelease& release, Time now, const Calendar& calendar);
+/// "Last known: <version>, <day>".
+std::string lastKnown(const LatestRelease& release, Time now, const Calendar& calendar);
 /// Why a source failed, for the user.
 std::string failure(const SourceError& error);
 /// "N updates from M brands and K app updates." and its shorter forms; "No updates." for none.

@@ -1,6 +1,7 @@
 #include "Support/TemporaryFolder.hpp"
 #include "TDApp/Demo/DemoFeed.hpp"
 #include "TDApp/Demo/UpdatesDemo.hpp"
+#include "TDApp/Updates/InstalledApps.hpp"
 #include "TDCore/Scanning/PluginRoot.hpp"
 #include "TDCoreTests/BundleFixtures.hpp"
 #include "TDPlatform/FileSystem.hpp"
@@ -163,7 +164,24 @@ TEST(DemoFeed, TheSandboxOpensTheDemoListAndTheStandardKeyDoesNot) {
     UpdatesDemo::seed(environment, sandbox.inventory(), now);
     const auto envelope = fileSystem::readFile(environment.feedCache.path(), 10'000'000);
     ASSERT_TRUE(envelope.has_value());
-    EXPECT_EQ(FeedSigning::open(bytesOf(*envelope), environment.feedPublicKey).apps.size(), 7U);
+    const Feed feed = FeedSigning::open(bytesOf(*envelope), environment.feedPublicKey);
+    EXPECT_EQ(feed.apps.size(), 7U);
+
+    // The sandbox's application finder sees every fake bundle with its version.
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& app : InstalledApps::find(feed.appsCatalog, *environment.appLocator)) {
+        found.emplace_back(app.key, app.rawVersion);
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
+                         {"atmosrenderer", "5.1.0 release"},
+                         {"dantecontroller", "4.18.0.11"},
+                         {"ilok-license-manager", "6.0.1 GM (b6847, f802503d)"},
+                         {"live12", "12.2.7 (2025-11-03_828a8aa814)"},
+                         {"nativeaccess", "3.26.0"},
+                         {"protools", "25.12.1.133"},
+                         {"reaper", "7.82.0_3385784u"},
+                     }));
     try {
         (void)FeedSigning::open(bytesOf(*envelope), FeedKey::publicKey());
         ADD_FAILURE() << "the standard key opened the demo list";

@@ -51,6 +51,27 @@ TEST(UpdateText, CheckedLongAgoAndTheCalendarsLocale) {
     EXPECT_EQ(UpdateText::day(noon - days(20), noon, Calendar("UTC", "de_DE")), "Feb. 18");
 }
 
+TEST(UpdateText, SourceLineAndLastKnown) {
+    const auto release = [](std::optional<FeedSource> source, Time checkedAt) {
+        return LatestRelease{"2.10", Version{{2, 10}}, std::nullopt, std::nullopt,
+                             source, checkedAt,        std::nullopt};
+    };
+    const struct {
+        LatestRelease release;
+        const char* text;
+    } cases[] = {
+        {release(FeedSource::adapter, noon - hours(2)), "Vendor site · today"},
+        {release(FeedSource::none, noon - days(1)), "Vendor site · yesterday"},
+        {release(FeedSource::claude, noon - days(5)), "Claude search · 5 days ago"},
+        {release(std::nullopt, noon - days(30)), "Set by hand · Feb 8"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UpdateText::source(c.release, noon, utc), c.text) << c.text;
+    }
+    EXPECT_EQ(UpdateText::lastKnown(release(FeedSource::adapter, noon - days(3)), noon, utc),
+              "Last known: 2.10, 3 days ago");
+}
+
 TEST(UpdateText, SourceFailures) {
     const struct {
         SourceError error;
