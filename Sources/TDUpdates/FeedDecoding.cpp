@@ -2,6 +2,8 @@
 
 #include "TDCore/Records/RawValue.hpp"
 
+#include <exception>
+
 namespace td::FeedDecoding {
 namespace {
 
@@ -27,14 +29,26 @@ std::optional<T> optionalValue(const Value& object, std::string_view name, Read 
     return std::nullopt;
 }
 
-/// A map read entry by entry; a name written twice is read as its last entry.
+/// A map read entry by entry. A name written twice is read as its last entry: an earlier entry
+/// of the same name is replaced, and its failure, if any, forgotten.
 template <class T, class Value, class Read>
 std::map<std::string, T> mapOf(const Value& value, Read read) {
     object(value);
     std::map<std::string, T> out;
+    std::map<std::string, std::exception_ptr, std::less<>> failures;
     value.forEachMember([&](std::string_view key, const Value& entry) {
-        out.insert_or_assign(out.end(), std::string(key), read(entry));
+        try {
+            out.insert_or_assign(out.end(), std::string(key), read(entry));
+            if (!failures.empty()) {
+                failures.erase(std::string(key));
+            }
+        } catch (const nlohmann::json::exception&) {
+            failures.insert_or_assign(std::string(key), std::current_exception());
+        }
     });
+    if (!failures.empty()) {
+        std::rethrow_exception(failures.begin()->second);
+    }
     return out;
 }
 

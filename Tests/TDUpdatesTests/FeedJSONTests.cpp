@@ -66,6 +66,25 @@ TEST(FeedJSON, ARepeatedNameIsReadAsItsLastOccurrence) {
     const auto document = JSONDocument::parse(text);
     ASSERT_EQ(document.status(), JSONDocument::Status::parsed);
     EXPECT_EQ(FeedDecoding::feed(document.root()), expected);
+
+    // An earlier entry that would fail the list is forgotten; a failing last one fails it.
+    const std::string vendorWide = R"("vendorWide":{)";
+    const auto withVendorWide = [&](std::string_view first, std::string_view last) {
+        std::string changed = fixtures::sampleFeedJSON;
+        const auto start = changed.find(vendorWide) + vendorWide.size();
+        const auto end = changed.find("}},", start) + 1;
+        const std::string entry = changed.substr(start, end - start);
+        changed.replace(start, end - start,
+                        R"("arbor":)" + std::string(first) + "," + entry + (last.empty() ? "" : ",") +
+                            (last.empty() ? "" : R"("arbor":)" + std::string(last)));
+        return changed;
+    };
+    const std::string earlierFails = withVendorWide(R"({"version":"5"})", "");
+    EXPECT_EQ(json::parse(earlierFails).get<Feed>(), fixtures::sampleFeed());
+    EXPECT_EQ(FeedDecoding::feed(JSONDocument::parse(earlierFails).root()), fixtures::sampleFeed());
+    const std::string lastFails = withVendorWide("{}", R"({"version":"5"})");
+    EXPECT_THROW(json::parse(lastFails).get<Feed>(), json::exception);
+    EXPECT_THROW(FeedDecoding::feed(JSONDocument::parse(lastFails).root()), json::exception);
 }
 
 struct LenientCase {
