@@ -160,7 +160,8 @@ public:
                 continue;
             }
             const FeedRelease* own = feed_ ? entry(feed_->products, product.id) : nullptr;
-            const bool uncovered = feed_ && !catalogue_.contains(std::string_view(product.id)) && vendorWide == nullptr;
+            const bool uncovered =
+                feed_ && !catalogue_.contains(std::string_view(product.id)) && vendorWide == nullptr;
             const auto installed = product.productVersion();
             auto decision = decide({product.id, own != nullptr ? own : vendorWide, vendor, installed,
                                     uncovered ? UpdateState::notInCatalog : UpdateState::notFound},
