@@ -1,5 +1,6 @@
 #include "TDUpdates/JSONReading.hpp"
 
+#include "TDPlatform/UnicodeText.hpp"
 #include "TDUpdates/ISO8601.hpp"
 
 #include <limits>
@@ -41,7 +42,9 @@ Date parsedDate(std::string_view text) {
 
 URL parsedURL(std::string_view text) {
     auto url = URL::parse(text);
-    if (!url) {
+    // The parser decodes escapes in a host ("a%ffb.example"); an address whose text then is no
+    // longer UTF-8 is not taken, so that every list read can be written again.
+    if (!url || !text::isValidUTF8(url->text())) {
         throw DecodingError("expected an absolute address");
     }
     return std::move(*url);

@@ -205,6 +205,8 @@ TEST(FeedJSON, AnyOtherFaultFailsTheWholeList) {
         {"release version a number", [](json& j) { j["products"]["arbor|verb"]["version"] = 2; }},
         {"release download relative",
          [](json& j) { j["products"]["arbor|verb"]["download"] = "/downloads"; }},
+        {"release notes whose host escapes a byte that is no UTF-8",
+         [](json& j) { j["products"]["arbor|verb"]["notes"] = "https://arbor%ff.example/notes"; }},
         {"installer without url", [](json& j) { j["products"]["arbor|verb"]["installer"].erase("url"); }},
         {"installer without fileName",
          [](json& j) { j["products"]["arbor|verb"]["installer"].erase("fileName"); }},
