@@ -317,10 +317,26 @@ struct LocalizedStandardOrder::Collator {
 LocalizedStandardOrder::LocalizedStandardOrder()
     : LocalizedStandardOrder(icu::Locale::getDefault().getName()) {}
 
+namespace {
+
+/// The locale whose collation the file manager's order uses. The C and POSIX locales (which ICU
+/// calls "en_US_POSIX") sort by code point, upper case before lower case: they take the root
+/// collation instead, where case is the lesser difference it is everywhere else.
+icu::Locale collationLocale(const std::string& localeName) {
+    const icu::Locale locale(localeName.c_str());
+    const std::string_view language = locale.getLanguage();
+    if (language == "c" || language == "posix" || std::string_view(locale.getVariant()) == "POSIX") {
+        return icu::Locale::getRoot();
+    }
+    return locale;
+}
+
+} // namespace
+
 LocalizedStandardOrder::LocalizedStandardOrder(const std::string& localeName) {
     auto made = std::make_shared<Collator>();
     UErrorCode status = U_ZERO_ERROR;
-    made->collator.reset(icu::Collator::createInstance(icu::Locale(localeName.c_str()), status));
+    made->collator.reset(icu::Collator::createInstance(collationLocale(localeName), status));
     if (U_FAILURE(status) || !made->collator) {
         status = U_ZERO_ERROR;
         made->collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));

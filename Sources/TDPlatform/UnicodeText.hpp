@@ -58,13 +58,14 @@ std::string_view droppingLastScalars(std::string_view text, std::size_t count) n
 std::size_t previousScalarStart(std::string_view text, std::size_t end) noexcept;
 
 /// The order in which the file manager sorts names: the locale's collation with numeric runs
-/// compared by value and case a lesser difference; ties broken by the plain order.
+/// compared by value and case a lesser difference; ties broken by the plain order. Under the C
+/// and POSIX locales, whose own collation is by code point, the root collation stands in.
 /// Cheap to copy; copies share one collator, which is safe to use from several threads.
 class LocalizedStandardOrder {
 public:
     /// The order of the process's current locale.
     LocalizedStandardOrder();
-    /// The order of a named locale ("en_US", "de", ...).
+    /// The order of a named locale ("en_US", "de", "C", ...).
     explicit LocalizedStandardOrder(const std::string& localeName);
 
     std::strong_ordering compare(std::string_view a, std::string_view b) const;

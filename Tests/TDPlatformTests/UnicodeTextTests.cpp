@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <unicode/locid.h>
 #include <vector>
 
 namespace td::text {
@@ -115,6 +116,23 @@ TEST(UnicodeText, LocalizedStandardOrderSortsLikeTheFileManager) {
     EXPECT_EQ(names, expected);
     EXPECT_EQ(order.compare(composedE, decomposedE), std::strong_ordering::equal);
     EXPECT_NE(order.compare(invalid, composedE), std::strong_ordering::equal) << "invalid text still orders";
+}
+
+TEST(UnicodeText, LocalizedStandardOrderUnderTheCAndPOSIXLocalesIsTheRootOne) {
+    const std::vector<std::string> expected{"alpha tools", "Beta Tools", "Synth 2", "Synth 10"};
+    for (const char* locale : {"C", "POSIX", "C.UTF-8", "en_US_POSIX", ""}) {
+        std::vector<std::string> names{"Beta Tools", "Synth 10", "alpha tools", "Synth 2"};
+        std::sort(names.begin(), names.end(), LocalizedStandardOrder(locale));
+        EXPECT_EQ(names, expected) << locale;
+    }
+    // The order of the process's locale, when that is the POSIX one.
+    const icu::Locale previous = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("en_US_POSIX"), status);
+    std::vector<std::string> names{"Beta Tools", "Synth 10", "alpha tools", "Synth 2"};
+    std::sort(names.begin(), names.end(), LocalizedStandardOrder());
+    icu::Locale::setDefault(previous, status);
+    EXPECT_EQ(names, expected);
 }
 
 } // namespace

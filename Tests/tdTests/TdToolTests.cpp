@@ -8,6 +8,8 @@
 #include "TDPlatform/Process.hpp"
 #include "TDSampleTree/SampleTree.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <regex>
@@ -122,6 +124,32 @@ TEST_F(TdTool, ExportsStayWellFormedWithHostileNames) {
     for (const auto& record : parseCSV(sized.output)) {
         ASSERT_EQ(record.size(), 8U);
     }
+}
+
+TEST_F(TdTool, BrandsUnderTheCLocaleSortLetterCaseAsALesserDifference) {
+    for (const char* brand : {"Beta Tools", "Synth 10", "alpha tools", "Synth 2"}) {
+        const std::string name(brand);
+        std::string slug;
+        for (const char c : name) {
+            slug += c == ' ' ? std::string() : std::string(1, static_cast<char>(std::tolower(c)));
+        }
+        PlistDictionary info = testing::infoDictionary("P", "com.zz" + slug + ".p", "1.0");
+        info.emplace_back("AudioComponents",
+                          PlistArray{testing::audioComponent("aufx", "Pppp", "Zzzz", name + ": P")});
+        const std::string bundle = "system/Library/Audio/Plug-Ins/VST3/" + slug + ".vst3";
+        folder_.writeFile(bundle + "/Contents/Info.plist", propertyList::toXML(PlistValue(info)));
+        folder_.writeFile(bundle + "/Contents/MacOS/P", testing::thinMachO(testing::cpuARM64));
+    }
+    ::setenv("LC_ALL", "C", 1);
+    const auto result = td({"brands"});
+    ::unsetenv("LC_ALL");
+    ASSERT_EQ(result.status, 0) << result.errorOutput;
+    std::vector<std::size_t> places;
+    for (const char* brand : {"alpha tools", "Beta Tools", "Synth 2", "Synth 10"}) {
+        places.push_back(result.output.find(std::string("\t") + brand + "\t"));
+        ASSERT_NE(places.back(), std::string::npos) << brand << " in\n" << result.output;
+    }
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << result.output;
 }
 
 TEST_F(TdTool, EveryCommandRunsAndUnknownWordsExitWith64) {
