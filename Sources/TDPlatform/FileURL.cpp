@@ -194,13 +194,24 @@ FileURL FileURL::standardized() const {
     return FileURL(Verbatim{}, out.empty() ? std::string("/") : std::move(out));
 }
 
-std::string_view nameWithoutExtension(std::string_view fileName) noexcept {
+namespace {
+
+/// Where the extension's full stop is: the last one, unless it is the name's first character (a
+/// name such as ".hidden" has no extension).
+std::size_t extensionDot(std::string_view fileName) noexcept {
     const auto dot = fileName.rfind('.');
+    return dot == 0 ? std::string_view::npos : dot;
+}
+
+} // namespace
+
+std::string_view nameWithoutExtension(std::string_view fileName) noexcept {
+    const auto dot = extensionDot(fileName);
     return dot == std::string_view::npos ? fileName : fileName.substr(0, dot);
 }
 
 std::string_view extensionOf(std::string_view fileName) noexcept {
-    const auto dot = fileName.rfind('.');
+    const auto dot = extensionDot(fileName);
     return dot == std::string_view::npos ? std::string_view{} : fileName.substr(dot + 1);
 }
 

@@ -2,7 +2,6 @@
 #include "TDCore/Moving/MoveFailureText.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -69,14 +68,26 @@ TEST(MoveFailure, JSONFormIsKeyedByCase) {
 }
 
 TEST(MoveFailure, JSONDecodingNeedsOneKnownKey) {
-    for (const char* text : {R"({})", R"({"sourceMissing":{},"interrupted":{}})", R"({"gone":{}})",
-                             R"({"other":{}})", R"({"sourceMissing":1})", R"("sourceMissing")"}) {
-        EXPECT_THROW(nlohmann::json::parse(text).get<MoveFailure>(), nlohmann::json::exception) << text;
-    }
-    try {
-        nlohmann::json::parse("{}").get<MoveFailure>();
-    } catch (const nlohmann::json::exception& error) {
-        EXPECT_NE(std::strstr(error.what(), "Invalid number of keys found, expected one."), nullptr);
+    const std::string wrongCount = "Invalid number of keys found, expected one.";
+    const struct {
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {R"({})", wrongCount},
+        {R"({"sourceMissing":{},"interrupted":{}})", wrongCount},
+        {R"("sourceMissing")", wrongCount},
+        {R"({"gone":{}})", R"(Unknown move failure "gone".)"},
+        {R"({"sourceMissing":1})", R"(Expected an object for "sourceMissing".)"},
+        {R"({"other":{}})", R"(Expected a text under "_0" for "other".)"},
+        {R"({"other":{"_0":3}})", R"(Expected a text under "_0" for "other".)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            (void)nlohmann::json::parse(c.text).get<MoveFailure>();
+            ADD_FAILURE() << "no failure for " << c.text;
+        } catch (const MoveFailure::DecodingError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message) << c.text;
+        }
     }
 }
 

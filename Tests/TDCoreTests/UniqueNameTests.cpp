@@ -20,6 +20,8 @@ TEST(UniqueName, AvailableNumbersBeforeTheExtension) {
         {"/T/Serum.vst3", {"/T/Serum.vst3", "/T/Serum (3).vst3"}, "/T/Serum (2).vst3"},
         {"/T/Data", {"/T/Data"}, "/T/Data (2)"},
         {"/T/Synth.vst3.disabled", {"/T/Synth.vst3.disabled"}, "/T/Synth.vst3 (2).disabled"},
+        {"/T/.hidden", {"/T/.hidden"}, "/T/.hidden (2)"},
+        {"/T/.hidden.txt", {"/T/.hidden.txt"}, "/T/.hidden (2).txt"},
     };
     for (const auto& c : cases) {
         const auto exists = [&](const FileURL& url) { return c.taken.contains(url.path()); };
@@ -59,6 +61,7 @@ TEST(UniqueName, WithoutNumberRemovesOnlyANumberFromTwoUp) {
         {"/T/X ().vst3", "/T/X ().vst3"},
         {"/T/Line\nbreak (2).vst3", "/T/Line\nbreak (2).vst3"},
         {"/T/Plain.vst3", "/T/Plain.vst3"},
+        {"/T/.hidden (2)", "/T/.hidden"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UniqueName::withoutNumber(FileURL(c.path)).path(), c.expected) << c.path;

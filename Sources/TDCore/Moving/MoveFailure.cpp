@@ -58,18 +58,24 @@ void nlohmann::adl_serializer<td::MoveFailure>::to_json(nlohmann::json& json,
 td::MoveFailure nlohmann::adl_serializer<td::MoveFailure>::from_json(const nlohmann::json& json) {
     using td::MoveFailure;
     if (!json.is_object() || json.size() != 1) {
-        throw json::other_error::create(501, "Invalid number of keys found, expected one.", &json);
+        throw MoveFailure::DecodingError("Invalid number of keys found, expected one.");
     }
     const auto entry = json.begin();
     const std::string& key = entry.key();
     const nlohmann::json& payload = entry.value();
     const auto kind = td::fromRawValue<MoveFailure::Case>(key);
     if (!kind) {
-        throw json::other_error::create(501, "unknown move failure " + key, &json);
+        throw MoveFailure::DecodingError("Unknown move failure \"" + key + "\".");
     }
     if (!payload.is_object()) {
-        throw json::type_error::create(302, "expected an object for " + key, &payload);
+        throw MoveFailure::DecodingError("Expected an object for \"" + key + "\".");
     }
-    return *kind == MoveFailure::Case::other ? MoveFailure::other(payload.at("_0").get<std::string>())
-                                             : MoveFailure::fromCode(key, std::nullopt);
+    if (*kind != MoveFailure::Case::other) {
+        return MoveFailure::fromCode(key, std::nullopt);
+    }
+    const auto text = payload.find("_0");
+    if (text == payload.end() || !text->is_string()) {
+        throw MoveFailure::DecodingError("Expected a text under \"_0\" for \"other\".");
+    }
+    return MoveFailure::other(text->get<std::string>());
 }
