@@ -1,4 +1,4 @@
-#include "RecordFixtures.hpp"
+#include "Support/RecordFixtures.hpp"
 #include "TDCore/Reports/CommandLineTool.hpp"
 #include "TDCore/Reports/InventoryExport.hpp"
 #include "TDCore/Reports/NewMacChecklist.hpp"

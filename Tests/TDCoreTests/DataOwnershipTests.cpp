@@ -1,4 +1,4 @@
-#include "RecordFixtures.hpp"
+#include "Support/RecordFixtures.hpp"
 #include "TDCore/Catalog/DataOwnership.hpp"
 
 #include <gmock/gmock.h>

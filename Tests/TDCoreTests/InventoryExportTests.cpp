@@ -1,4 +1,4 @@
-#include "RecordFixtures.hpp"
+#include "Support/RecordFixtures.hpp"
 #include "TDCore/Reports/InventoryExport.hpp"
 
 #include <gtest/gtest.h>

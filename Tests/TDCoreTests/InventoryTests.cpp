@@ -1,5 +1,5 @@
 #include "BundleFixtures.hpp"
-#include "RecordFixtures.hpp"
+#include "Support/RecordFixtures.hpp"
 #include "TDCore/Catalog/Inventory.hpp"
 
 #include <gmock/gmock.h>

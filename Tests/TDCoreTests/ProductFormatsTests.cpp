@@ -1,4 +1,4 @@
-#include "RecordFixtures.hpp"
+#include "Support/RecordFixtures.hpp"
 #include "TDCore/Catalog/Product.hpp"
 
 #include <gmock/gmock.h>

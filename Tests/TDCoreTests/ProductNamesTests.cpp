@@ -1,4 +1,5 @@
 #include "SuffixProbes.hpp"
+#include "Support/RecordFixtures.hpp"
 #include "TDCore/Catalog/ProductNamer.hpp"
 #include "TDPlatform/RegularExpression.hpp"
 #include "TDPlatform/UnicodeText.hpp"
@@ -10,14 +11,7 @@
 namespace td {
 namespace {
 
-BundleRecord record(PluginFormat format, std::string stem, std::vector<std::string> auNames = {}) {
-    BundleRecord out;
-    out.url = FileURL("/Library/Audio/Plug-Ins/x/" + stem);
-    out.format = format;
-    out.fileStem = std::move(stem);
-    out.auNames = std::move(auNames);
-    return out;
-}
+using testing::Bundle;
 
 TEST(ProductNamer, CleanNameRemovesStackedVariantAndBuildSuffixes) {
     const struct {
@@ -128,9 +122,9 @@ TEST(ProductNamer, NameKeyIgnoresCaseWhiteSpaceUnderscoresAndHyphens) {
 }
 
 TEST(ProductNamer, ProductKeyJoinsFormatsAndVariants) {
-    EXPECT_EQ(ProductNamer::productKey(record(PluginFormat::vst3, "Foo (Stereo)")), "foo");
-    EXPECT_EQ(ProductNamer::productKey(record(PluginFormat::au, "Foo")), "foo");
-    EXPECT_EQ(ProductNamer::productKey(record(PluginFormat::vst, "Pro-Q 3 x64")), "proq3");
+    EXPECT_EQ(ProductNamer::productKey(Bundle("/L/Foo (Stereo).vst3")), "foo");
+    EXPECT_EQ(ProductNamer::productKey(Bundle("/L/Foo.component")), "foo");
+    EXPECT_EQ(ProductNamer::productKey(Bundle("/L/Pro-Q 3 x64.vst")), "proq3");
 }
 
 TEST(ProductNamer, DisplayNameTakesOnlyTheFirstAudioUnitName) {
@@ -138,12 +132,12 @@ TEST(ProductNamer, DisplayNameTakesOnlyTheFirstAudioUnitName) {
         BundleRecord record;
         const char* name;
     } cases[] = {
-        {record(PluginFormat::au, "Acme Synth", {"Acme: Synth"}), "Synth"},
-        {record(PluginFormat::au, "Acme Synth", {"Acme: Synth (Stereo)"}), "Synth (Stereo)"},
-        {record(PluginFormat::au, "Synth (Mono)", {"Synth", "Acme: Synth"}), "Synth"},
-        {record(PluginFormat::au, "Synth AU64", {"Acme:   "}), "Synth"},
-        {record(PluginFormat::au, "Synth x64", {}), "Synth"},
-        {record(PluginFormat::vst3, "Synth (M)", {"Acme: Other"}), "Synth"},
+        {Bundle("/L/Acme Synth.component").names({"Acme: Synth"}), "Synth"},
+        {Bundle("/L/Acme Synth.component").names({"Acme: Synth (Stereo)"}), "Synth (Stereo)"},
+        {Bundle("/L/Synth (Mono).component").names({"Synth", "Acme: Synth"}), "Synth"},
+        {Bundle("/L/Synth AU64.component").names({"Acme:   "}), "Synth"},
+        {Bundle("/L/Synth x64.component"), "Synth"},
+        {Bundle("/L/Synth (M).vst3").names({"Acme: Other"}), "Synth"},
     };
     for (const auto& c : cases) {
         const std::string first = c.record.auNames.empty() ? "" : c.record.auNames.front();

@@ -1,3 +1,4 @@
+#include "Support/RecordFixtures.hpp"
 #include "TDCore/Records/BundleRecord.hpp"
 #include "TDCore/Records/DataItem.hpp"
 #include "TDCore/Records/PluginFormat.hpp"
@@ -65,16 +66,9 @@ TEST(PluginFormat, StemsKeepTheFileNamesCase) {
     }
 }
 
-BundleRecord record(std::string stem, ArchSet architectures, bool plist = true, bool executable = true) {
-    BundleRecord out;
-    out.url = FileURL("/Plug-Ins/VST3/" + stem + ".vst3");
-    out.format = PluginFormat::vst3;
-    out.fileStem = std::move(stem);
-    out.architectures = architectures;
-    out.hasInfoPlist = plist;
-    out.hasExecutable = executable;
-    return out;
-}
+using testing::Bundle;
+
+const std::string vst3 = "/Plug-Ins/VST3/";
 
 TEST(BundleRecord, DerivedValues) {
     const struct {
@@ -83,20 +77,20 @@ TEST(BundleRecord, DerivedValues) {
         bool isPlugin;
         bool isIntelOnly;
     } cases[] = {
-        {"universal", record("A", {Arch::arm64, Arch::x86_64}), true, false},
-        {"intel pair", record("A", {Arch::x86_64, Arch::i386}), true, true},
-        {"no executable read", record("A", {}), true, false},
-        {"other only", record("A", {Arch::other}), true, true},
-        {"empty stem", record("", {Arch::arm64}), false, false},
-        {"no property list", record("A", {Arch::arm64}, false, true), false, false},
-        {"no executable", record("A", {Arch::arm64}, true, false), false, false},
+        {"universal", Bundle(vst3 + "A.vst3").archs({Arch::arm64, Arch::x86_64}), true, false},
+        {"intel pair", Bundle(vst3 + "A.vst3").archs({Arch::x86_64, Arch::i386}), true, true},
+        {"no executable read", Bundle(vst3 + "A.vst3").archs({}), true, false},
+        {"other only", Bundle(vst3 + "A.vst3").archs({Arch::other}), true, true},
+        {"empty stem", Bundle(vst3 + "A.vst3").stem(""), false, false},
+        {"no property list", Bundle(vst3 + "A.vst3").noInfoPlist(), false, false},
+        {"no executable", Bundle(vst3 + "A.vst3").noExecutable(), false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.record.isPlugin(), c.isPlugin) << c.name;
         EXPECT_EQ(c.record.isIntelOnly(), c.isIntelOnly) << c.name;
     }
 
-    BundleRecord versioned = record("A", {});
+    BundleRecord versioned = Bundle(vst3 + "A.vst3");
     EXPECT_FALSE(versioned.version());
     versioned.rawVersion = "1.2.3";
     EXPECT_EQ(versioned.version(), Version({1, 2, 3}));
@@ -107,9 +101,9 @@ TEST(BundleRecord, DerivedValues) {
 
 TEST(ScanResult, AllListsBundlesInOrderWithoutDataItems) {
     ScanResult result;
-    result.unused.push_back(record("C", {}));
-    result.plugins.push_back(record("A", {}));
-    result.legacyDisabled.push_back(record("B", {}));
+    result.unused.push_back(Bundle(vst3 + "C.vst3"));
+    result.plugins.push_back(Bundle(vst3 + "A.vst3"));
+    result.legacyDisabled.push_back(Bundle(vst3 + "B.vst3.disabled"));
     result.dataItems.push_back(
         DataItem{FileURL("/Plug-Ins/VST3/A.data"), PluginFormat::vst3, RootScope::user});
     const auto all = result.all();

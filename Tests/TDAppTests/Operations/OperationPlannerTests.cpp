@@ -1,5 +1,5 @@
 #include "TDApp/Operations/OperationPlanner.hpp"
-#include "TDCoreTests/RecordFixtures.hpp"
+#include "Support/RecordFixtures.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // Small catalogs and version lists for the update report and the submission: products built from
 // bundle records, vendors and releases on a vendor's own domain.
 
+#include "Support/RecordFixtures.hpp"
 #include "TDCore/Catalog/Catalog.hpp"
 #include "TDUpdates/Feed.hpp"
 
@@ -43,17 +44,16 @@ inline Product product(const std::string& vendor, const std::string& key, const 
     Product product{vendor + "|" + key, vendor, name, {}};
     int n = 0;
     for (const auto& file : files) {
-        BundleRecord record;
-        record.url = FileURL("/Library/Audio/Plug-Ins/" + name + std::to_string(n++) + "." +
-                             std::string(bundleExtension(file.format)));
-        record.format = file.format;
-        record.fileStem = name;
-        record.bundleID = file.bundleID;
-        record.rawVersion = file.version;
-        record.state = file.state;
-        record.hasInfoPlist = true;
-        record.hasExecutable = true;
-        product.bundles.push_back(std::move(record));
+        testing::Bundle bundle("/Library/Audio/Plug-Ins/" + name + std::to_string(n++) + "." +
+                               std::string(bundleExtension(file.format)));
+        bundle.stem(name).state(file.state);
+        if (file.bundleID) {
+            bundle.id(*file.bundleID);
+        }
+        if (file.version) {
+            bundle.version(*file.version);
+        }
+        product.bundles.push_back(bundle);
     }
     return product;
 }

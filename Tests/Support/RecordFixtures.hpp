@@ -1,7 +1,8 @@
 #pragma once
-// Builders of bundle records and data items for the catalog, issue and inventory tests. A
-// record's format and stem come from its file name, its scope from its path (under /Users it
-// is the user's); it is a usable arm64 plug-in unless a setter says otherwise.
+// Builders of bundle records and data items for the tests of every module that works on records
+// (catalog, issues, inventory, file operations, update reports). A record's format and stem come
+// from its file name, its scope from its path (under /Users it is the user's); it is a usable arm64
+// plug-in unless a setter says otherwise.
 
 #include "TDCore/Records/BundleRecord.hpp"
 #include "TDCore/Records/DataItem.hpp"
