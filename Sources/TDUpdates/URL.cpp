@@ -133,7 +133,7 @@ std::string reconciled(const std::string& written, const std::optional<std::stri
 } // namespace
 
 std::optional<URL> URL::parse(std::string_view text) {
-    if (!hasScheme(text)) {
+    if (!hasScheme(text) || text.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
     const auto written = authority(text);
@@ -152,16 +152,12 @@ std::optional<URL> URL::parse(std::string_view text) {
 }
 
 std::optional<URL> URL::resolving(std::string_view reference) const {
+    if (reference.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
     // The parser resolves an empty reference and a lone fragment against the base's folder.
     if (reference.empty() || reference.starts_with('#')) {
-        URL url = *this;
-        url.text_ = text_.substr(0, text_.find('#'));
-        url.fragment_.reset();
-        if (!reference.empty()) {
-            url.text_ += reference;
-            url.fragment_ = std::string(reference.substr(1));
-        }
-        return url;
+        return withFragment(reference.empty() ? std::nullopt : std::optional(reference.substr(1)));
     }
     const URLHandle handle(curl_url());
     if (!handle ||
@@ -185,8 +181,39 @@ std::optional<URL> URL::resolving(std::string_view reference) const {
     return url;
 }
 
+std::optional<URL> URL::withFragment(std::optional<std::string_view> fragment) const {
+    const URLHandle handle(curl_url());
+    if (!handle ||
+        curl_url_set(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK ||
+        curl_url_set(handle.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    if (fragment && curl_url_set(handle.get(), CURLUPART_FRAGMENT, std::string(*fragment).c_str(),
+                                 CURLU_URLENCODE) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    return fromParser(handle.get(), host_);
+}
+
 std::optional<URL> URL::fromParser(void* raw, std::string host) {
+    // The parts are read from the text as a request hands it to libcurl: its own text form can read
+    // differently again ("//%32" gives host "2", which reads as 0.0.0.2).
+    URLHandle settled;
     auto* handle = static_cast<CURLU*>(raw);
+    for (int round = 0; round < 3; ++round) {
+        const auto text = part(handle, CURLUPART_URL);
+        URLHandle next(curl_url());
+        if (!text || !next ||
+            curl_url_set(next.get(), CURLUPART_URL, text->c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+            return std::nullopt;
+        }
+        const bool stable = part(next.get(), CURLUPART_URL) == text;
+        settled = std::move(next);
+        handle = settled.get();
+        if (stable) {
+            break;
+        }
+    }
     URL url;
     auto text = part(handle, CURLUPART_URL);
     auto scheme = part(handle, CURLUPART_SCHEME);

@@ -50,6 +50,8 @@ public:
 private:
     URL() = default;
     static std::optional<URL> fromParser(void* handle, std::string host);
+    /// This address with its fragment replaced (none removes it).
+    std::optional<URL> withFragment(std::optional<std::string_view> fragment) const;
 
     std::string text_;
     std::string scheme_;

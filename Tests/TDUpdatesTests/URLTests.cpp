@@ -21,7 +21,7 @@ TEST(URL, ParsesAbsoluteAddressesIntoTheirParts) {
         {"http://b\xC3\xBC"
          "cher.de/",
          "http", "b%C3%BCcher.de", std::nullopt, "/", std::nullopt, 80},
-        {"https://[::1]:8443/x?", "https", "[::1]", 8443, "/x", "", 8443},
+        {"https://[::1]:8443/x?a", "https", "[::1]", 8443, "/x", "a", 8443},
         {"file:///etc/hosts", "file", "", std::nullopt, "/etc/hosts", std::nullopt, std::nullopt},
         {"ftp://files.example/pub", "ftp", "files.example", std::nullopt, "/pub", std::nullopt, std::nullopt},
         // The host reported is the one a request goes to, where the text could be read otherwise.
@@ -47,6 +47,9 @@ TEST(URL, RefusesWhatIsNoAbsoluteAddress) {
                              "http://example.com/a b", "mailto:someone@example.com", "://x", "1http://x"}) {
         EXPECT_FALSE(URL::parse(text)) << text;
     }
+    using namespace std::string_view_literals;
+    EXPECT_FALSE(URL::parse("http://a.example\0.b.example/"sv)) << "a text the parser would cut short";
+    EXPECT_FALSE(URL::parse("http://a.example/x")->resolving("/y\0z"sv));
 }
 
 TEST(URL, ResolvesReferencesAgainstABase) {
@@ -61,6 +64,7 @@ TEST(URL, ResolvesReferencesAgainstABase) {
         {"/p q", "http://a.example/p%20q", "a.example"},
         {"?n=2", "http://a.example/x/y?n=2", "a.example"},
         {"#g", "http://a.example/x/y?q=1#g", "a.example"},
+        {"#g h\x01", "http://a.example/x/y?q=1#g%20h%01", "a.example"},
         {"", "http://a.example/x/y?q=1", "a.example"},
         {"//Other.example:81/p", "http://Other.example:81/p", "Other.example"},
         {"https://b.example/d", "https://b.example/d", "b.example"},
