@@ -4,6 +4,7 @@
 
 #include "Support/TemporaryFolder.hpp"
 #include "TDCore/Catalog/Inventory.hpp"
+#include "TDCore/Scanning/PluginScanner.hpp"
 #include "TDSampleTree/SampleTree.hpp"
 
 #include <algorithm>
@@ -94,8 +95,8 @@ void expectPlantedIssues(const Inventory& inventory, const SampleTreeManifest& m
         }
         if (issue.kind == IssueKind::orphanData) {
             const auto* item = inventory.item(issue.files.front());
-            ASSERT_NE(item, nullptr) << label << " " << issue.id();
-            EXPECT_TRUE(inventory.owners(std::get<DataItem>(*item)).empty()) << label << " " << issue.id();
+            ASSERT_TRUE(item != nullptr && item->data() != nullptr) << label << " " << issue.id();
+            EXPECT_TRUE(inventory.owners(*item->data()).empty()) << label << " " << issue.id();
         }
     }
 }
@@ -159,6 +160,29 @@ TEST(SampleTreeInventory, ScanYieldsWhatTheGeneratorPlanted) {
             Inventory::build(PluginRoot::standard(manifest.home, manifest.system), english());
         expectPlantedIssues(inventory, manifest, label);
         expectProductsAndBrands(inventory, label);
+    }
+}
+
+TEST(SampleTreeInventory, BundlesReadInParallelGiveTheSequentialScan) {
+    const SampleTreeOptions cases[] = {{40, 3}, {600, 17}};
+    for (const auto& options : cases) {
+        const std::string label =
+            std::to_string(options.bundles) + " bundles, seed " + std::to_string(options.seed);
+        const TemporaryFolder folder;
+        const SampleTreeManifest manifest = SampleTree::generate(folder.url(), options);
+        const PluginScanner scanner(PluginRoot::standard(manifest.home, manifest.system));
+        const ScanResult sequential = scanner.scan(1);
+        ASSERT_GE(sequential.all().size(), options.bundles / 2) << label;
+        for (const std::size_t threads : {3U, 16U}) {
+            const ScanResult parallel = scanner.scan(threads);
+            EXPECT_TRUE(parallel == sequential) << label << ", " << threads << " threads";
+            const auto all = parallel.all();
+            const auto expected = sequential.all();
+            for (std::size_t i = 0; i < std::min(all.size(), expected.size()); ++i) {
+                ASSERT_TRUE(all[i] == expected[i])
+                    << label << ", " << threads << " threads: " << all[i].url.path();
+            }
+        }
     }
 }
 

@@ -44,6 +44,8 @@ struct BundleRecord {
     bool isIntelOnly() const noexcept {
         return !architectures.empty() && !architectures.contains(Arch::arm64);
     }
+
+    friend bool operator==(const BundleRecord&, const BundleRecord&) = default;
 };
 
 } // namespace td

@@ -1,6 +1,6 @@
 #include "TDCore/Scanning/PluginScanner.hpp"
 
-#include "TDCore/Scanning/BundleReader.hpp"
+#include "TDCore/Scanning/BundleReading.hpp"
 #include "TDPlatform/FileSystem.hpp"
 #include "TDPlatform/UnicodeText.hpp"
 
@@ -93,19 +93,28 @@ public:
     }
 
 private:
+    /// A bundle's record before its bundle is read: what the walk knows of it.
+    BundleRecord unread(const FileURL& item, std::string stem, BundleState state) const {
+        BundleRecord record;
+        record.url = item;
+        record.format = root_.format;
+        record.scope = root_.scope;
+        record.fileStem = std::move(stem);
+        record.state = state;
+        return record;
+    }
+
     void scanEntry(const FileURL& folder, const DirectoryEntry& entry) {
         const FileURL item = folder.appending(entry.name);
         if (auto stem = stemOfPluginFileName(root_.format, entry.name)) {
-            result_.plugins.push_back(BundleReader::read(item, root_.format, root_.scope, std::move(*stem)));
+            result_.plugins.push_back(unread(item, std::move(*stem), BundleState::active));
             return;
         }
         if (entry.name.starts_with('.')) {
             return;
         }
         if (auto stem = stemOfDisabledFileName(root_.format, entry.name)) {
-            auto record = BundleReader::read(item, root_.format, root_.scope, std::move(*stem));
-            record.state = BundleState::legacyDisabled;
-            result_.legacyDisabled.push_back(std::move(record));
+            result_.legacyDisabled.push_back(unread(item, std::move(*stem), BundleState::legacyDisabled));
             return;
         }
         const EntryKind kind = kindOf(entry, item.path());
@@ -162,6 +171,10 @@ void appendUnused(ScanResult& into, ScanResult& unused) {
 } // namespace
 
 ScanResult PluginScanner::scan() const {
+    return scan(BundleReading::defaultThreads());
+}
+
+ScanResult PluginScanner::scan(std::size_t threads) const {
     ScanResult result;
     for (const auto& root : roots_) {
         if (fileSystem::isDirectory(root.url.path())) {
@@ -173,6 +186,15 @@ ScanResult PluginScanner::scan() const {
             appendUnused(result, unused);
         }
     }
+    // The walk decides by names alone; the bundles it found are read afterwards, in parallel.
+    std::vector<BundleRecord*> records;
+    records.reserve(result.plugins.size() + result.legacyDisabled.size() + result.unused.size());
+    for (auto* list : {&result.plugins, &result.legacyDisabled, &result.unused}) {
+        for (auto& record : *list) {
+            records.push_back(&record);
+        }
+    }
+    BundleReading::readAll(records, threads);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "TDCore/Scanning/PluginRoot.hpp"
 #include "TDCore/Scanning/ScanResult.hpp"
 
+#include <cstddef>
 #include <vector>
 
 namespace td {
@@ -16,8 +17,12 @@ public:
 
     const std::vector<PluginRoot>& roots() const noexcept { return roots_; }
 
-    /// Scans every root, then its Unused sibling, in the order of the roots.
+    /// Scans every root, then its Unused sibling, in the order of the roots, reading the bundles
+    /// on as many threads as the machine has processors (at most 16).
     ScanResult scan() const;
+    /// The same scan with the bundles read on at most `threads` threads; the result does not
+    /// depend on their number.
+    ScanResult scan(std::size_t threads) const;
 
 private:
     std::vector<PluginRoot> roots_;

@@ -26,6 +26,8 @@ struct ScanResult {
         out.insert(out.end(), unused.begin(), unused.end());
         return out;
     }
+
+    friend bool operator==(const ScanResult&, const ScanResult&) = default;
 };
 
 } // namespace td
