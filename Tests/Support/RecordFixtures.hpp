@@ -7,6 +7,7 @@
 #include "TDCore/Records/BundleRecord.hpp"
 #include "TDCore/Records/DataItem.hpp"
 #include "TDCore/Records/RawValue.hpp"
+#include "TDCore/Records/RecordList.hpp"
 
 #include <string>
 #include <string_view>
@@ -74,10 +75,18 @@ inline std::vector<std::string> pathsOf(const std::vector<FileURL>& urls) {
     return out;
 }
 
-inline std::vector<std::string> pathsOf(const std::vector<BundleRecord>& records) {
+inline std::vector<std::string> pathsOf(const RecordList& records) {
     std::vector<std::string> out;
     for (const auto& record : records) {
         out.push_back(record.url.path());
+    }
+    return out;
+}
+
+inline std::vector<std::string> pathsOf(const std::vector<const BundleRecord*>& records) {
+    std::vector<std::string> out;
+    for (const BundleRecord* record : records) {
+        out.push_back(record->url.path());
     }
     return out;
 }

@@ -184,7 +184,9 @@ TEST(Catalog, ProductNameComesFromAnAudioUnitNameThenAVST3FileThenTheFirstFile) 
     };
     EXPECT_EQ(name({}), "Foo");
     EXPECT_EQ(name({"Acme: Foo Pro"}), "Foo Pro");
-    EXPECT_EQ(Catalog::productName({Bundle("/L/VST/b/FOO x64.vst"), Bundle("/L/VST/c/Foo.vst")}), "FOO");
+    EXPECT_EQ(Catalog::productName(
+                  std::vector<BundleRecord>{Bundle("/L/VST/b/FOO x64.vst"), Bundle("/L/VST/c/Foo.vst")}),
+              "FOO");
 }
 
 TEST(Catalog, ProductsSortByNameInTheFileManagersOrderThenById) {

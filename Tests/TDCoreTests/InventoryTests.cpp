@@ -62,12 +62,12 @@ TEST(Inventory, OnlyUsablePluginsReachTheCatalogButEveryRecordIsAnItem) {
     const auto inventory = inventoryOf(sampleScan());
     const InventoryItem* broken = inventory.item(FileURL(at(vst3, "Broken.vst3")));
     ASSERT_NE(broken, nullptr);
-    EXPECT_TRUE(std::holds_alternative<BundleRecord>(*broken));
+    EXPECT_NE(broken->bundle(), nullptr);
     EXPECT_FALSE(inventory.catalog().keyByPath.contains(at(vst3, "Broken.vst3")));
     EXPECT_TRUE(inventory.catalog().keyByPath.contains(at(unusedVST3, "Lead.vst3")));
     const InventoryItem* presets = inventory.item(FileURL(at(vst3, "Serum Presets")));
     ASSERT_NE(presets, nullptr);
-    EXPECT_TRUE(std::holds_alternative<DataItem>(*presets));
+    EXPECT_NE(presets->data(), nullptr);
     EXPECT_EQ(inventory.itemsByPath().size(), 9U);
     EXPECT_EQ(inventory.ownersByDataPath().size(), 4U);
 }
@@ -155,10 +155,12 @@ TEST(Inventory, OnePathHoldsOneItemTheLaterWinning) {
     scan.unused = {Bundle(at(vst3, "Shared")).state(BundleState::unused)};
     const auto inventory = Inventory(standardRoots(), scan, Catalog(), {});
     EXPECT_EQ(inventory.itemsByPath().size(), 2U);
-    const auto* twice = std::get_if<BundleRecord>(inventory.item(FileURL(at(vst3, "Twice.vst3"))));
+    const InventoryItem* item = inventory.item(FileURL(at(vst3, "Twice.vst3")));
+    ASSERT_NE(item, nullptr);
+    const BundleRecord* twice = item->bundle();
     ASSERT_NE(twice, nullptr);
     EXPECT_EQ(twice->rawVersion, "2");
-    EXPECT_TRUE(std::holds_alternative<DataItem>(*inventory.item(FileURL(at(vst3, "Shared")))));
+    EXPECT_NE(inventory.item(FileURL(at(vst3, "Shared")))->data(), nullptr);
 }
 
 TEST(Inventory, CanonicallyEquivalentPathsAreOnePath) {

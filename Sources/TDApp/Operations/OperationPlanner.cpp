@@ -110,7 +110,7 @@ struct Planning {
             skipped.push_back(SkippedFile{url, SkipReason::notInPluginFolder});
             return;
         }
-        if (const auto* data = std::get_if<DataItem>(item)) {
+        if (const DataItem* data = item->data()) {
             const Target target = destination(kind, *data, *root, trash);
             if (const auto* move = std::get_if<PlannedMove>(&target)) {
                 dataMoves.push_back(*move);
@@ -119,7 +119,7 @@ struct Planning {
             }
             return;
         }
-        const auto& record = std::get<BundleRecord>(*item);
+        const BundleRecord& record = *item->bundle();
         const Target target = destination(kind, record, *root, trash);
         if (const auto* move = std::get_if<PlannedMove>(&target)) {
             pluginMoves.push_back(*move);

@@ -59,7 +59,7 @@ std::optional<std::string> adoptingVendor(const VendorFormats& vendors, PluginFo
 /// Passes 3 and 4: a file of no known vendor joins the one vendor that has its product in
 /// other formats only. The formats are those of the known files alone: adopting a file does
 /// not change what the next one sees.
-void adoptUnknownFiles(const std::vector<BundleRecord>& records, const std::vector<std::string>& keys,
+void adoptUnknownFiles(const RecordList& records, const std::vector<std::string>& keys,
                        std::vector<std::string>& vendors) {
     std::unordered_map<std::string_view, VendorFormats> formatsByKey;
     formatsByKey.reserve(records.size());
@@ -91,7 +91,7 @@ void adoptUnknownFiles(const std::vector<BundleRecord>& records, const std::vect
 
 /// Passes 5 and 6: all files of a vendor move to a distributor when the distributor's name is
 /// what the vendor's Audio Unit names mostly say.
-void moveToDistributors(const std::vector<BundleRecord>& records, std::vector<std::string>& vendors) {
+void moveToDistributors(const RecordList& records, std::vector<std::string>& vendors) {
     std::unordered_map<std::string, MakerCounts> countsByVendor;
     for (std::size_t i = 0; i < records.size(); ++i) {
         countMakers(countsByVendor[vendors[i]], records[i]);
@@ -122,7 +122,7 @@ struct ProductIDHash {
 };
 
 /// Passes 7 and 8: the records grouped by product ID, each product's files sorted by path.
-std::unordered_map<std::string, std::vector<Product>> groupProducts(std::vector<BundleRecord>& records,
+std::unordered_map<std::string, std::vector<Product>> groupProducts(const RecordList& records,
                                                                     const std::vector<std::string>& keys,
                                                                     const std::vector<std::string>& vendors) {
     // Number the products in the order their first files come, then lay out each product's
@@ -161,10 +161,12 @@ std::unordered_map<std::string, std::vector<Product>> groupProducts(std::vector<
         entry.vendorKey = vendors[representative];
         entry.id.reserve(entry.vendorKey.size() + 1 + keys[representative].size());
         entry.id.append(entry.vendorKey).append("|").append(keys[representative]);
-        entry.bundles.reserve(static_cast<std::size_t>(last - first));
+        std::vector<const BundleRecord*> bundles;
+        bundles.reserve(static_cast<std::size_t>(last - first));
         for (auto file = first; file != last; ++file) {
-            entry.bundles.push_back(std::move(records[*file]));
+            bundles.push_back(records.references()[*file]);
         }
+        entry.bundles = RecordList(records.storage(), std::move(bundles));
         entry.name = Catalog::productName(entry.bundles);
         productsByVendor[entry.vendorKey].push_back(std::move(entry));
     }
@@ -180,6 +182,10 @@ std::size_t Brand::fileCount() const {
 }
 
 Catalog Catalog::build(std::vector<BundleRecord> records, const text::LocalizedStandardOrder& order) {
+    return build(RecordList(std::move(records)), order);
+}
+
+Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardOrder& order) {
     Catalog catalog;
     std::vector<std::string> keys;
     std::vector<std::string> vendors;
@@ -226,7 +232,7 @@ std::string Catalog::productKey(const BundleRecord& record) const {
     return found != keyByPath.end() ? found->second : ProductNamer::productKey(record);
 }
 
-std::string Catalog::productName(const std::vector<BundleRecord>& sortedRecords) {
+std::string Catalog::productName(const RecordList& sortedRecords) {
     const auto first = [&](auto predicate) {
         return std::find_if(sortedRecords.begin(), sortedRecords.end(), predicate);
     };

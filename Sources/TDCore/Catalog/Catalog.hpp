@@ -5,6 +5,7 @@
 #include "TDCore/Catalog/Product.hpp"
 #include "TDCore/Records/BundleRecord.hpp"
 #include "TDCore/Records/CanonicalText.hpp"
+#include "TDCore/Records/RecordList.hpp"
 #include "TDPlatform/UnicodeText.hpp"
 
 #include <cstddef>
@@ -36,6 +37,9 @@ struct Catalog {
     /// Groups the records into products and brands. Names shown to the user sort in `order`.
     static Catalog build(std::vector<BundleRecord> records,
                          const text::LocalizedStandardOrder& order = text::LocalizedStandardOrder());
+    /// The same over records kept elsewhere: the products refer to them and copy none.
+    static Catalog build(const RecordList& records,
+                         const text::LocalizedStandardOrder& order = text::LocalizedStandardOrder());
 
     /// The record's vendor key; "unknown" when its path was not in the input.
     std::string vendorKey(const BundleRecord& record) const;
@@ -44,7 +48,7 @@ struct Catalog {
 
     /// The display name of a product from its records sorted by path: an Audio Unit name, else
     /// the first VST3 file's name, else the first file's.
-    static std::string productName(const std::vector<BundleRecord>& sortedRecords);
+    static std::string productName(const RecordList& sortedRecords);
     /// The display name of a brand: the vendor table's, else its most frequent maker name, else
     /// "Unknown" for the unknown vendor, else the key itself.
     static std::string brandName(std::string_view key, const std::vector<Product>& products);

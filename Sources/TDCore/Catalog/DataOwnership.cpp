@@ -108,8 +108,8 @@ std::vector<std::size_t> Index::candidates(const Folder& folder, const std::stri
     return found;
 }
 
-std::vector<BundleRecord> Index::owners(const DataItem& item) const {
-    std::vector<BundleRecord> out;
+std::vector<const BundleRecord*> Index::owners(const DataItem& item) const {
+    std::vector<const BundleRecord*> out;
     const std::string itemKey = ProductNamer::nameKey(item.stem());
     if (!isLongEnough(itemKey)) {
         return out;
@@ -119,15 +119,15 @@ std::vector<BundleRecord> Index::owners(const DataItem& item) const {
         return out;
     }
     for (const std::size_t index : candidates(folder->second, itemKey)) {
-        out.push_back(*records_[index]);
+        out.push_back(records_[index]);
     }
-    std::stable_sort(out.begin(), out.end(), [](const BundleRecord& a, const BundleRecord& b) {
-        return text::plainLess(a.url.path(), b.url.path());
+    std::stable_sort(out.begin(), out.end(), [](const BundleRecord* a, const BundleRecord* b) {
+        return text::plainLess(a->url.path(), b->url.path());
     });
     return out;
 }
 
-std::vector<BundleRecord> owners(const DataItem& item, const std::vector<BundleRecord>& records) {
+std::vector<const BundleRecord*> owners(const DataItem& item, const std::vector<BundleRecord>& records) {
     return Index(records).owners(item);
 }
 

@@ -24,8 +24,8 @@ public:
     explicit Index(std::vector<BundleRecord>&&) = delete;
     explicit Index(ScanResult&&) = delete;
 
-    /// The owning records, sorted by path.
-    std::vector<BundleRecord> owners(const DataItem& item) const;
+    /// The owning records (among those the index was built over), sorted by path.
+    std::vector<const BundleRecord*> owners(const DataItem& item) const;
 
 private:
     /// The records of one folder whose keys are long enough to own anything.
@@ -45,6 +45,7 @@ private:
 };
 
 /// The owners of one item among `records`, for one-off questions.
-std::vector<BundleRecord> owners(const DataItem& item, const std::vector<BundleRecord>& records);
+std::vector<const BundleRecord*> owners(const DataItem& item, const std::vector<BundleRecord>& records);
+std::vector<const BundleRecord*> owners(const DataItem& item, std::vector<BundleRecord>&& records) = delete;
 
 } // namespace td::DataOwnership

@@ -31,8 +31,8 @@ TextMap<IssueKindSet> issueKindsOf(const std::vector<PluginIssue>& issues) {
     return kinds;
 }
 
-const std::vector<BundleRecord>& noRecords() {
-    static const std::vector<BundleRecord> empty;
+const RecordList& noRecords() {
+    static const RecordList empty;
     return empty;
 }
 
@@ -40,23 +40,27 @@ const std::vector<BundleRecord>& noRecords() {
 
 Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan, Catalog catalog,
                      std::vector<PluginIssue> issues)
-    : roots_(std::move(roots)), scan_(std::move(scan)), catalog_(std::move(catalog)),
-      issues_(std::move(issues)) {
-    buildMaps(DataOwnership::Index(scan_));
+    : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))),
+      catalog_(std::move(catalog)), issues_(std::move(issues)) {
+    buildMaps(DataOwnership::Index(*scan_));
 }
 
 Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan,
                      const text::LocalizedStandardOrder& order)
-    : roots_(std::move(roots)), scan_(std::move(scan)) {
-    std::vector<BundleRecord> plugins;
-    plugins.reserve(scan_.plugins.size() + scan_.legacyDisabled.size() + scan_.unused.size());
-    for (const auto* list : {&scan_.plugins, &scan_.legacyDisabled, &scan_.unused}) {
-        std::copy_if(list->begin(), list->end(), std::back_inserter(plugins),
-                     [](const BundleRecord& record) { return record.isPlugin(); });
+    : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))) {
+    const ScanResult& scanned = *scan_;
+    std::vector<const BundleRecord*> plugins;
+    plugins.reserve(scanned.plugins.size() + scanned.legacyDisabled.size() + scanned.unused.size());
+    for (const auto* list : {&scanned.plugins, &scanned.legacyDisabled, &scanned.unused}) {
+        for (const auto& record : *list) {
+            if (record.isPlugin()) {
+                plugins.push_back(&record);
+            }
+        }
     }
-    catalog_ = Catalog::build(std::move(plugins), order);
-    const DataOwnership::Index owners(scan_);
-    issues_ = IssueFinder::find(scan_, catalog_, owners);
+    catalog_ = Catalog::build(RecordList(scan_, std::move(plugins)), order);
+    const DataOwnership::Index owners(scanned);
+    issues_ = IssueFinder::find(scanned, catalog_, owners);
     buildMaps(owners);
 }
 
@@ -71,25 +75,28 @@ Inventory Inventory::build(std::vector<PluginRoot> roots, ScanResult scan,
 }
 
 void Inventory::buildMaps(const DataOwnership::Index& owners) {
-    itemsByPath_.reserve(scan_.plugins.size() + scan_.legacyDisabled.size() + scan_.unused.size() +
-                         scan_.dataItems.size() + scan_.unusedDataItems.size());
-    for (const auto* list : {&scan_.plugins, &scan_.legacyDisabled, &scan_.unused}) {
+    const ScanResult& scan = *scan_;
+    itemsByPath_.reserve(scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size() +
+                         scan.dataItems.size() + scan.unusedDataItems.size());
+    for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
         for (const auto& record : *list) {
-            itemsByPath_.insert_or_assign(record.url.path(), record);
+            itemsByPath_.insert_or_assign(record.url.path(), InventoryItem(record));
         }
     }
-    forEachDataItem(scan_,
-                    [&](const DataItem& item) { itemsByPath_.insert_or_assign(item.url.path(), item); });
-
-    ownersByDataPath_.reserve(scan_.dataItems.size() + scan_.unusedDataItems.size());
-    forEachDataItem(scan_, [&](const DataItem& item) {
-        ownersByDataPath_.insert_or_assign(item.url.path(), owners.owners(item));
+    forEachDataItem(scan, [&](const DataItem& item) {
+        itemsByPath_.insert_or_assign(item.url.path(), InventoryItem(item));
     });
-    forEachDataItem(scan_, [&](const DataItem& item) {
+
+    ownersByDataPath_.reserve(scan.dataItems.size() + scan.unusedDataItems.size());
+    forEachDataItem(scan, [&](const DataItem& item) {
+        ownersByDataPath_.insert_or_assign(item.url.path(), RecordList(scan_, owners.owners(item)));
+    });
+    forEachDataItem(scan, [&](const DataItem& item) {
         for (const auto& owner : this->owners(item)) {
-            auto& owned = dataItemsByOwner_[owner.url];
-            if (std::find(owned.begin(), owned.end(), item) == owned.end()) {
-                owned.push_back(item);
+            auto& owned = dataItemsByOwner_[owner.url.path()];
+            const auto same = [&](const DataItem* other) { return *other == item; };
+            if (std::find_if(owned.begin(), owned.end(), same) == owned.end()) {
+                owned.push_back(&item);
             }
         }
     });
@@ -114,11 +121,17 @@ const PluginRoot* Inventory::root(const FileURL& url) const {
 }
 
 std::vector<DataItem> Inventory::dataItems(const BundleRecord& record) const {
-    const auto found = dataItemsByOwner_.find(record.url);
-    return found != dataItemsByOwner_.end() ? found->second : std::vector<DataItem>{};
+    std::vector<DataItem> out;
+    if (const auto found = dataItemsByOwner_.find(record.url.path()); found != dataItemsByOwner_.end()) {
+        out.reserve(found->second.size());
+        for (const DataItem* item : found->second) {
+            out.push_back(*item);
+        }
+    }
+    return out;
 }
 
-const std::vector<BundleRecord>& Inventory::owners(const DataItem& item) const {
+const RecordList& Inventory::owners(const DataItem& item) const {
     const auto found = ownersByDataPath_.find(item.url.path());
     return found != ownersByDataPath_.end() ? found->second : noRecords();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The result of one rescan as the rest of the system sees it: the roots, the scan, the catalog,
 // the issues, and the lookups by path (the item at a path, the owners of a data item, the issue
-// kinds of a file). Immutable once built, so it can be handed between threads freely.
+// kinds of a file). Immutable once built, so it can be handed between threads freely. The scan's
+// records are its one copy of each bundle and data item: the catalog, the map by path and the
+// owner lists refer to them, and copies of the inventory share them.
 
 #include "TDCore/Catalog/Catalog.hpp"
 #include "TDCore/Catalog/DataOwnership.hpp"
@@ -9,10 +11,13 @@
 #include "TDCore/Issues/PluginIssue.hpp"
 #include "TDCore/Records/CanonicalText.hpp"
 #include "TDCore/Records/InventoryItem.hpp"
+#include "TDCore/Records/RecordList.hpp"
 #include "TDCore/Scanning/PluginRoot.hpp"
 #include "TDCore/Scanning/ScanResult.hpp"
 #include "TDPlatform/UnicodeText.hpp"
 
+#include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,11 +38,11 @@ public:
                            const text::LocalizedStandardOrder& order = text::LocalizedStandardOrder());
 
     const std::vector<PluginRoot>& roots() const noexcept { return roots_; }
-    const ScanResult& scan() const noexcept { return scan_; }
+    const ScanResult& scan() const noexcept { return *scan_; }
     const Catalog& catalog() const noexcept { return catalog_; }
     const std::vector<PluginIssue>& issues() const noexcept { return issues_; }
     /// The owners of every data item and unused data item, by its path (possibly none).
-    const TextMap<std::vector<BundleRecord>>& ownersByDataPath() const noexcept { return ownersByDataPath_; }
+    const TextMap<RecordList>& ownersByDataPath() const noexcept { return ownersByDataPath_; }
     /// The kinds of the issues that name each file.
     const TextMap<IssueKindSet>& issueKindsByPath() const noexcept { return issueKindsByPath_; }
     /// Every bundle record and data item of the scan by the path of its URL; a data item wins
@@ -50,7 +55,7 @@ public:
     /// The data items, then unused data items, that `record` owns, in scan order.
     std::vector<DataItem> dataItems(const BundleRecord& record) const;
     /// The stored owners of the item; empty when it was not in the scan.
-    const std::vector<BundleRecord>& owners(const DataItem& item) const;
+    const RecordList& owners(const DataItem& item) const;
     /// The kinds of the issues that name the file; empty when none does.
     IssueKindSet issueKinds(const FileURL& url) const;
 
@@ -59,14 +64,15 @@ private:
     void buildMaps(const DataOwnership::Index& owners);
 
     std::vector<PluginRoot> roots_;
-    ScanResult scan_;
+    /// Shared by the copies of an inventory; everything below refers into it.
+    std::shared_ptr<const ScanResult> scan_;
     Catalog catalog_;
     std::vector<PluginIssue> issues_;
     TextMap<InventoryItem> itemsByPath_;
-    TextMap<std::vector<BundleRecord>> ownersByDataPath_;
+    TextMap<RecordList> ownersByDataPath_;
     TextMap<IssueKindSet> issueKindsByPath_;
-    /// The owned data items of each owner's URL, in scan order.
-    std::unordered_map<FileURL, std::vector<DataItem>> dataItemsByOwner_;
+    /// The owned data items of each owner by the path of its URL, in scan order.
+    std::unordered_map<std::string_view, std::vector<const DataItem*>> dataItemsByOwner_;
 };
 
 } // namespace td

@@ -5,6 +5,7 @@
 #include "TDCore/Records/BundleRecord.hpp"
 #include "TDCore/Records/EnumSet.hpp"
 #include "TDCore/Records/PluginFormat.hpp"
+#include "TDCore/Records/RecordList.hpp"
 #include "TDCore/Records/Version.hpp"
 
 #include <optional>
@@ -21,8 +22,9 @@ struct Product {
     std::string vendorKey;
     /// The display name.
     std::string name;
-    /// The product's files sorted by path in plain order; never empty.
-    std::vector<BundleRecord> bundles;
+    /// The product's files sorted by path in plain order; never empty. They refer to the records
+    /// of the scan the catalog was built from.
+    RecordList bundles;
 
     /// The formats of all files, whatever their state.
     FormatSet formats() const;

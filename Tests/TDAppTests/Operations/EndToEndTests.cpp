@@ -104,8 +104,7 @@ TEST(EndToEnd, ScanPlanRunRescanUndo) {
         EXPECT_EQ(moved.item(FileURL(operation.source)), nullptr) << operation.source;
         const InventoryItem* item = moved.item(FileURL(*operation.finalDestination));
         ASSERT_NE(item, nullptr) << *operation.finalDestination;
-        const BundleState state = std::visit([](const auto& value) { return value.state; }, *item);
-        EXPECT_EQ(state, BundleState::unused) << *operation.finalDestination;
+        EXPECT_EQ(item->state(), BundleState::unused) << *operation.finalDestination;
     }
 
     const auto batches = store->batches();
