@@ -80,8 +80,9 @@ td::Catalog inventory(int count) {
         record.bundleID = "com." + vendorKey(p) + "." + productKey(p);
         record.fileStem = productKey(p);
         record.hasInfoPlist = record.hasExecutable = true;
-        catalog.brands[static_cast<std::size_t>(p % vendorCount)].products.push_back(td::Product{
-            vendorKey(p) + "|" + productKey(p), vendorKey(p), "Product " + std::to_string(p), {record}});
+        catalog.brands[static_cast<std::size_t>(p % vendorCount)].products.push_back(
+            td::Product{vendorKey(p) + "|" + productKey(p), vendorKey(p), "Product " + std::to_string(p),
+                        std::vector<td::BundleRecord>{record}});
     }
     return catalog;
 }

@@ -43,6 +43,7 @@ inline Product product(const std::string& vendor, const std::string& key, const 
                        const std::vector<File>& files) {
     Product product{vendor + "|" + key, vendor, name, {}};
     int n = 0;
+    std::vector<BundleRecord> records;
     for (const auto& file : files) {
         testing::Bundle bundle("/Library/Audio/Plug-Ins/" + name + std::to_string(n++) + "." +
                                std::string(bundleExtension(file.format)));
@@ -53,8 +54,9 @@ inline Product product(const std::string& vendor, const std::string& key, const 
         if (file.version) {
             bundle.version(*file.version);
         }
-        product.bundles.push_back(bundle);
+        records.push_back(bundle);
     }
+    product.bundles = std::move(records);
     return product;
 }
 
