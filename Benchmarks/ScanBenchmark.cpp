@@ -4,6 +4,8 @@
 // time goes, and the scan's time per bundle at 500 and at 50,000 bundles. Warm cache throughout.
 
 #include "SampleTreeFixture.hpp"
+#include "TDCore/Catalog/Inventory.hpp"
+#include "TDCore/Reports/Report.hpp"
 #include "TDCore/Scanning/BundleReader.hpp"
 #include "TDCore/Scanning/MachOHeader.hpp"
 #include "TDCore/Scanning/PluginScanner.hpp"
@@ -142,6 +144,27 @@ void scanAgainstFloor(benchmark::State& state) {
     state.counters["files_read"] = static_cast<double>(work.files());
 }
 BENCHMARK(scanAgainstFloor)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+/// What `td summary` does (scan, inventory, report) against the same floor, in one run.
+void summaryAgainstFloor(benchmark::State& state) {
+    const auto& tree = SampleTreeFixture::ofSize(floorTreeSize);
+    const ScanWork& work = workOf(floorTreeSize);
+    double summaryTotal = 0;
+    double floorTotal = 0;
+    for (auto _ : state) {
+        floorTotal += secondsOf([&] { floorLoop(work); });
+        summaryTotal += secondsOf([&] {
+            const Inventory inventory = Inventory::build(tree.roots());
+            benchmark::DoNotOptimize(
+                Report::summary(inventory.scan(), inventory.catalog(), inventory.issues()));
+        });
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["summary_ms"] = summaryTotal / iterations * 1e3;
+    state.counters["floor_ms"] = floorTotal / iterations * 1e3;
+    state.counters["ratio"] = summaryTotal / floorTotal;
+}
+BENCHMARK(summaryAgainstFloor)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // Where the time goes, on the same tree: the floor's parts, then the scan's own work on bytes
 // already in memory.
