@@ -1,0 +1,12 @@
+// The test program's entry: one QCoreApplication, without a display, for every test, so that the
+// models' queued calls and coroutines run under a real event loop.
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    const QCoreApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
