@@ -1,6 +1,6 @@
+#include "Support/RecordFixtures.hpp"
 #include "TDApp/Library/CameBackFinder.hpp"
 #include "TDApp/Library/IssueFixes.hpp"
-#include "TDCoreTests/RecordFixtures.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
