@@ -15,7 +15,7 @@ bool isLater(const OperationRow& row, const OperationRow& than) {
 
 bool isActiveBundle(const Inventory& inventory, const std::string& path) {
     const InventoryItem* item = inventory.item(FileURL(path));
-    const auto* record = item ? std::get_if<BundleRecord>(item) : nullptr;
+    const BundleRecord* record = item != nullptr ? item->bundle() : nullptr;
     return record != nullptr && record->state == BundleState::active;
 }
 

@@ -27,7 +27,7 @@ std::optional<std::vector<const BundleRecord*>> bundlesOf(const PluginIssue& iss
     std::vector<const BundleRecord*> bundles;
     for (const FileURL& file : issue.files) {
         const InventoryItem* item = inventory.item(file);
-        const auto* record = item ? std::get_if<BundleRecord>(item) : nullptr;
+        const BundleRecord* record = item != nullptr ? item->bundle() : nullptr;
         if (record == nullptr) {
             return std::nullopt;
         }
