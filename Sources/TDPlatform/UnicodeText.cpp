@@ -1,6 +1,8 @@
 #include "TDPlatform/UnicodeText.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
 #include <unicode/coll.h>
@@ -124,7 +126,18 @@ std::string caseMapped(std::string_view text, CaseFunction function) {
 } // namespace
 
 bool isASCII(std::string_view text) noexcept {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time: every key of a text map is tested on every hash and comparison.
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & highBits) != 0) {
+            return false;
+        }
+    }
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::string repairedUTF8(std::string_view text) {

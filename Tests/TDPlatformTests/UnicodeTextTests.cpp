@@ -34,6 +34,19 @@ TEST(UnicodeText, EqualityIsCanonicalEquivalenceAndCaseSensitive) {
     EXPECT_EQ(composed(invalid), invalid);
 }
 
+TEST(UnicodeText, ASCIITestSeesANonASCIIByteAnywhere) {
+    EXPECT_TRUE(isASCII(""));
+    for (std::size_t length = 1; length <= 24; ++length) {
+        const std::string ascii(length, '~');
+        EXPECT_TRUE(isASCII(ascii)) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string text = ascii;
+            text[at] = '\x80';
+            EXPECT_FALSE(isASCII(text)) << "length " << length << ", byte " << at;
+        }
+    }
+}
+
 TEST(UnicodeText, PlainOrderIsByCodePointAfterComposition) {
     EXPECT_TRUE(plainCompare("Zeta", "alpha") < 0) << "upper-case ASCII sorts before lower-case";
     EXPECT_TRUE(plainCompare(composedE, decomposedE) == 0);
