@@ -266,7 +266,7 @@ QCoro::Task<> LibraryModel::installHelper() {
     co_await refreshHelperStatus();
 }
 
-std::vector<FileURL> LibraryModel::sizedFiles(const Inventory& inventory) {
+std::vector<FileURL> LibraryModel::sizedFilesOf(const Inventory& inventory) {
     std::vector<FileURL> urls;
     for (const auto& record : inventory.scan().all()) {
         urls.push_back(record.url);
@@ -310,7 +310,7 @@ QCoro::Task<> LibraryModel::refreshSizes() {
     if (!inventory) {
         co_return;
     }
-    auto lookup = co_await lookUp(sizedFiles(*inventory));
+    auto lookup = co_await lookUp(sizedFilesOf(*inventory));
     setSizes(std::move(lookup.hits));
     co_await measure(std::move(lookup.misses));
 }
@@ -320,7 +320,7 @@ QCoro::Task<> LibraryModel::measureMissingSizes() {
     if (!inventory) {
         co_return;
     }
-    auto urls = sizedFiles(*inventory);
+    auto urls = sizedFilesOf(*inventory);
     std::erase_if(urls, [this](const FileURL& url) { return sizes_.contains(url.path()); });
     if (urls.empty()) {
         co_return;

@@ -48,6 +48,8 @@ public:
         std::function<std::int64_t(const FileURL&)> allocatedSize;
     };
     static Scanner defaultScanner();
+    /// The files that get a size: every bundle of the scan, the data items, the unused data items.
+    static std::vector<FileURL> sizedFilesOf(const Inventory& inventory);
     static Sizer defaultSizer();
 
     /// Misses are measured in chunks of this many files, at most `parallelMeasurements` at once.
@@ -169,7 +171,6 @@ private:
     QCoro::Task<> measure(std::vector<Miss> misses);
     /// Reads modification times and the cache for `urls`, off the main thread.
     QCoro::Task<Lookup> lookUp(std::vector<FileURL> urls);
-    static std::vector<FileURL> sizedFiles(const Inventory& inventory);
 
     void setSize(const std::string& path, std::int64_t bytes);
     void setSizes(Sizes sizes);
