@@ -83,7 +83,8 @@ LibraryModel::Sizer LibraryModel::defaultSizer() {
 
 LibraryModel::LibraryModel(AppEnvironment environment, Scanner scanner, Sizer sizer, QObject* parent)
     : QObject(parent), brandOrder_(storedBrandOrder(environment.settings.get())),
-      environment_(std::move(environment)), scanner_(std::move(scanner)), sizer_(std::move(sizer)),
+      environment_(std::move(environment)), updates_(std::make_unique<UpdatesModel>(environment_)),
+      scanner_(std::move(scanner)), sizer_(std::move(sizer)),
       runner_(std::make_shared<const OperationRunner>(environment_.store, lend(environment_.local),
                                                       lend(environment_.helper))) {}
 
@@ -155,6 +156,7 @@ QCoro::Task<> LibraryModel::rescan() {
     co_await recording;
     co_await refreshHistory();
     co_await refreshIssues();
+    co_await updates_->refresh(inventory_);
     if (number == newestScan_) {
         setIsScanning(false);
         if (sizesRequested_) {

@@ -10,6 +10,7 @@
 #include "TDApp/Operations/HistoryEntry.hpp"
 #include "TDApp/Operations/OperationKind.hpp"
 #include "TDApp/Operations/OperationRunner.hpp"
+#include "TDApp/Updates/UpdatesModel.hpp"
 #include "TDCore/Catalog/Inventory.hpp"
 #include "TDCore/Issues/PluginIssue.hpp"
 #include "TDCore/Records/CanonicalText.hpp"
@@ -90,6 +91,7 @@ public:
     BrandOrder brandOrder() const noexcept { return brandOrder_; }
     const AppEnvironment& environment() const noexcept { return environment_; }
     bool isSandbox() const noexcept { return environment_.isSandbox(); }
+    UpdatesModel& updates() const noexcept { return *updates_; }
 
     void setPending(OptionalPending pending);
     /// Writes the setting on every call; notifies only on a change.
@@ -196,6 +198,7 @@ private:
     OptionalPending pending_;
     BrandOrder brandOrder_ = BrandOrder::name;
     const AppEnvironment environment_;
+    const std::unique_ptr<UpdatesModel> updates_;
     const Scanner scanner_;
     const Sizer sizer_;
     const std::shared_ptr<const OperationRunner> runner_;
