@@ -5,6 +5,7 @@
 #include "TDApp/Environment/AppEnvironment.hpp"
 #include "TDApp/Environment/BrandOrder.hpp"
 #include "TDApp/Library/PendingOperation.hpp"
+#include "TDApp/Library/ProductStatus.hpp"
 #include "TDApp/Operations/BatchResult.hpp"
 #include "TDApp/Operations/FileSelection.hpp"
 #include "TDApp/Operations/HistoryEntry.hpp"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,15 @@ public:
     QCoro::Task<> retryFailed(std::string batchID);
     QCoro::Task<> ignore(PluginIssue issue);
     QCoro::Task<> stopIgnoring(PluginIssue issue);
+
+    /// The status word of a product's row: its files, its update and its successor's name.
+    ProductStatus status(const Product& product) const;
+    /// The updates model's row for the product, whatever its state.
+    std::optional<ProductUpdate> visibleUpdate(const std::string& productID) const;
+    /// How many of the report's available product updates belong to `productIDs`.
+    std::size_t visibleUpdatesCount(const std::set<std::string>& productIDs) const;
+    /// The available product and application updates of the report; 0 without a report.
+    std::size_t updateCount() const;
 
     /// Whether the current user may write at `url`, judged at its nearest existing folder.
     static bool isWritable(const FileURL& url);
