@@ -462,3 +462,59 @@ TEST(LibraryModel, SandboxHelperInstallationOnlyClearsTheError) {
 
 } // namespace
 } // namespace td
+
+namespace td {
+namespace {
+
+// A plug-in that the journal says was moved away, active at its old place again, is a came-back
+// issue; ignoring it moves it to the ignored ones.
+TEST(LibraryModel, FilesThatCameBackAreIssues) {
+    FlatSandbox sandbox(2);
+    const auto& store = sandbox.environment.store;
+    const auto putBack = (*sandbox.files)[0];
+    const auto batch = store->beginBatch("moveToTrash", "selection", timestampFromSeconds(100));
+    const auto id = store->recordIntent(batch, 0, putBack.path(), putBack.path() + ".trashed", false,
+                                        std::nullopt, std::nullopt);
+    store->markDone(id, putBack.path() + ".trashed");
+
+    LibraryModel model(sandbox.environment, sandbox.scanner());
+    run(model.start());
+    const auto cameBack =
+        std::find_if(model.issues().begin(), model.issues().end(),
+                     [](const PluginIssue& issue) { return issue.kind == IssueKind::cameBack; });
+    ASSERT_NE(cameBack, model.issues().end());
+    ASSERT_EQ(cameBack->files.size(), 1U);
+    EXPECT_EQ(cameBack->files.front(), putBack);
+
+    const PluginIssue issue = *cameBack;
+    run(model.ignore(issue));
+    EXPECT_EQ(std::count(model.issues().begin(), model.issues().end(), issue), 0);
+    EXPECT_EQ(std::count(model.ignoredIssues().begin(), model.ignoredIssues().end(), issue), 1);
+}
+
+// When the store cannot read the ignored issues every issue is shown; when it cannot read (or
+// record) the scans the first and last scan disappear; the rest of the refresh goes on.
+TEST(LibraryModel, StoreFailuresEndInTheirFallbacks) {
+    FlatSandbox sandbox(2);
+    const auto& store = sandbox.environment.store;
+    store->beginBatch("moveToUnused", "selection", timestampFromSeconds(100));
+    LibraryModel model(sandbox.environment, sandbox.scanner());
+    run(model.start());
+    ASSERT_EQ(model.history().size(), 1U);
+    ASSERT_TRUE(model.lastScan());
+    ASSERT_FALSE(model.issues().empty());
+    const auto shown = model.issues();
+    run(model.ignore(shown.front()));
+    ASSERT_EQ(model.ignoredIssues().size(), 1U);
+
+    execute(sandbox.folder.url(), "DROP TABLE ignored_issues; DROP TABLE scans;");
+    run(model.rescan());
+    EXPECT_EQ(model.issues(), shown) << "every issue shown";
+    EXPECT_TRUE(model.ignoredIssues().empty());
+    EXPECT_FALSE(model.firstScan());
+    EXPECT_FALSE(model.lastScan());
+    EXPECT_EQ(model.history().size(), 1U);
+}
+
+} // namespace
+} // namespace td
