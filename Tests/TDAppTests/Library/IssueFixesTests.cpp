@@ -167,18 +167,18 @@ struct Row {
     std::optional<std::int64_t> revertedBy = std::nullopt;
 };
 
-std::vector<OperationRow> rows(const std::vector<Row>& specs) {
+std::vector<OperationRow> rows(const std::vector<Row>& moves) {
     std::vector<OperationRow> out;
-    for (const auto& spec : specs) {
+    for (const auto& move : moves) {
         OperationRow row;
-        row.id = spec.id;
-        row.source = spec.source;
-        row.destination = spec.finalDestination.value_or(spec.source + ".moved");
-        row.finalDestination = spec.finalDestination;
+        row.id = move.id;
+        row.source = move.source;
+        row.destination = move.finalDestination.value_or(move.source + ".moved");
+        row.finalDestination = move.finalDestination;
         row.status = OperationStatus::done;
-        row.isData = spec.isData;
-        row.revertedBy = spec.revertedBy;
-        row.updatedAt = Timestamp(std::chrono::duration<double>(spec.at));
+        row.isData = move.isData;
+        row.revertedBy = move.revertedBy;
+        row.updatedAt = Timestamp(std::chrono::duration<double>(move.at));
         out.push_back(row);
     }
     return out;
