@@ -5,6 +5,7 @@
 
 #include "TDApp/Library/PluginKind.hpp"
 #include "TDCore/Catalog/Inventory.hpp"
+#include "TDCore/Records/CanonicalText.hpp"
 #include "TDCore/Records/PluginFormat.hpp"
 
 #include <cstddef>
@@ -15,8 +16,8 @@
 
 namespace td {
 
-/// The measured sizes: allocated bytes by path text.
-using SizeMap = std::unordered_map<std::string, std::int64_t>;
+/// The measured sizes: allocated bytes by path text, as the library model keeps them.
+using SizeMap = TextMap<std::int64_t>;
 
 /// One group of a breakdown.
 template <class Key>
