@@ -55,6 +55,8 @@ void execute(const FileURL& base, const std::string& statement) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(base.appending("library.sqlite").path().c_str(), &raw), SQLITE_OK);
     const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> database(raw, sqlite3_close);
+    // The model may still be storing sizes; wait for its write as the store itself would.
+    sqlite3_busy_timeout(database.get(), 5000);
     ASSERT_EQ(sqlite3_exec(database.get(), statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
         << statement;
 }
