@@ -2,6 +2,7 @@
 // The one observable object behind the library pages: the inventory of the last scan, the sizes
 // of its files, the journal's history, the issues and the helper's status. Lives on the main
 // thread; its asynchronous operations hand blocking work to the thread pool and resume there.
+// Destroyed while they wait, it ends them at once: their frames unwind and nothing resumes later.
 #include "TDApp/Environment/AppEnvironment.hpp"
 #include "TDApp/Environment/BrandOrder.hpp"
 #include "TDApp/Library/PendingOperation.hpp"

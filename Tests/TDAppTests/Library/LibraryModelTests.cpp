@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -321,6 +322,41 @@ TEST(LibraryModel, OnlyTheNewestScanIsApplied) {
         EXPECT_FALSE(model.isScanning()) << name;
         EXPECT_EQ(scanning.count(), 2) << name;
     }
+}
+
+// A model destroyed while its work runs off the main thread: its waiting coroutines end right
+// then and free what they hold (the inventory, and the store once that work ends); when the
+// work ends, nothing resumes into the destroyed model.
+TEST(LibraryModel, DestroyedModelLeavesNoWaitingWork) {
+    FlatSandbox sandbox(3);
+    CountingSizer counting;
+    counting.state->gate = std::make_shared<Gate>();
+    auto scanGate = std::make_shared<Gate>();
+    auto scans = std::make_shared<std::atomic<int>>(0);
+    auto scanner = [scanGate, scans, inner = sandbox.scanner()](std::vector<PluginRoot> roots) {
+        if ((*scans)++ > 0) {
+            scanGate->wait();
+        }
+        return inner(std::move(roots));
+    };
+    auto model = std::make_unique<LibraryModel>(std::move(sandbox.environment), scanner, counting.sizer());
+    run(model->start());
+    ASSERT_TRUE(eventually([&] { return counting.state->gate->hasWaiter(); })) << "sizes measured";
+    auto rescanning = model->rescan();
+    ASSERT_TRUE(eventually([&] { return scanGate->hasWaiter(); })) << "second scan started";
+    const std::weak_ptr<const Inventory> inventory = model->inventory();
+    const std::weak_ptr<Store> store = model->environment().store;
+
+    model.reset();
+    EXPECT_TRUE(rescanning.isReady());
+    EXPECT_TRUE(inventory.expired());
+
+    counting.state->gate->open();
+    scanGate->open();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counting.state->measured.load(), 3);
+    EXPECT_TRUE(store.expired());
 }
 
 // Start on a sample tree, move one brand to Unused and undo it: the banner, the history, the
