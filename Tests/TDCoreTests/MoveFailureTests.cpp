@@ -68,24 +68,27 @@ TEST(MoveFailure, JSONFormIsKeyedByCase) {
 }
 
 TEST(MoveFailure, JSONDecodingNeedsOneKnownKey) {
+    using Kind = DecodingError::Kind;
     const std::string wrongCount = "Invalid number of keys found, expected one.";
     const struct {
         const char* text;
+        Kind kind;
         std::string message;
     } cases[] = {
-        {R"({})", wrongCount},
-        {R"({"sourceMissing":{},"interrupted":{}})", wrongCount},
-        {R"("sourceMissing")", wrongCount},
-        {R"({"gone":{}})", R"(Unknown move failure "gone".)"},
-        {R"({"sourceMissing":1})", R"(Expected an object for "sourceMissing".)"},
-        {R"({"other":{}})", R"(Expected a text under "_0" for "other".)"},
-        {R"({"other":{"_0":3}})", R"(Expected a text under "_0" for "other".)"},
+        {R"({})", Kind::typeMismatch, wrongCount},
+        {R"({"sourceMissing":{},"interrupted":{}})", Kind::typeMismatch, wrongCount},
+        {R"("sourceMissing")", Kind::typeMismatch, wrongCount},
+        {R"({"gone":{}})", Kind::invalidValue, R"(Unknown move failure "gone".)"},
+        {R"({"sourceMissing":1})", Kind::typeMismatch, R"(Expected an object for "sourceMissing".)"},
+        {R"({"other":{}})", Kind::keyNotFound, R"(Expected a text under "_0" for "other".)"},
+        {R"({"other":{"_0":3}})", Kind::typeMismatch, R"(Expected a text under "_0" for "other".)"},
     };
     for (const auto& c : cases) {
         try {
             (void)nlohmann::json::parse(c.text).get<MoveFailure>();
             ADD_FAILURE() << "no failure for " << c.text;
-        } catch (const MoveFailure::DecodingError& error) {
+        } catch (const DecodingError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.text;
             EXPECT_EQ(std::string(error.what()), c.message) << c.text;
         }
     }

@@ -1,7 +1,7 @@
 #include "TDApp/Operations/BatchOrigin.hpp"
 
-#include "TDApp/Operations/DecodingError.hpp"
 #include "TDApp/Operations/HashMix.hpp"
+#include "TDCore/Records/DecodingError.hpp"
 
 #include <array>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "TDApp/Operations/HistoryBuilder.hpp"
 
-#include "TDApp/Operations/DecodingError.hpp"
+#include "TDCore/Records/DecodingError.hpp"
 
 namespace td::HistoryBuilder {
 namespace {

@@ -56,26 +56,31 @@ void nlohmann::adl_serializer<td::MoveFailure>::to_json(nlohmann::json& json,
 }
 
 td::MoveFailure nlohmann::adl_serializer<td::MoveFailure>::from_json(const nlohmann::json& json) {
+    using td::DecodingError;
     using td::MoveFailure;
     if (!json.is_object() || json.size() != 1) {
-        throw MoveFailure::DecodingError("Invalid number of keys found, expected one.");
+        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
     }
     const auto entry = json.begin();
     const std::string& key = entry.key();
     const nlohmann::json& payload = entry.value();
     const auto kind = td::fromRawValue<MoveFailure::Case>(key);
     if (!kind) {
-        throw MoveFailure::DecodingError("Unknown move failure \"" + key + "\".");
+        throw DecodingError(DecodingError::Kind::invalidValue, "Unknown move failure \"" + key + "\".");
     }
     if (!payload.is_object()) {
-        throw MoveFailure::DecodingError("Expected an object for \"" + key + "\".");
+        throw DecodingError(DecodingError::Kind::typeMismatch, "Expected an object for \"" + key + "\".");
     }
     if (*kind != MoveFailure::Case::other) {
         return MoveFailure::fromCode(key, std::nullopt);
     }
+    constexpr std::string_view noText = "Expected a text under \"_0\" for \"other\".";
     const auto text = payload.find("_0");
-    if (text == payload.end() || !text->is_string()) {
-        throw MoveFailure::DecodingError("Expected a text under \"_0\" for \"other\".");
+    if (text == payload.end()) {
+        throw DecodingError(DecodingError::Kind::keyNotFound, std::string(noText));
+    }
+    if (!text->is_string()) {
+        throw DecodingError(DecodingError::Kind::typeMismatch, std::string(noText));
     }
     return MoveFailure::other(text->get<std::string>());
 }

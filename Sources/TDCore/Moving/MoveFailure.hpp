@@ -2,11 +2,11 @@
 // Why a move of a file failed. The case name is a stable code that the journal stores and the
 // helper's reply carries, with a detail text that only the catch-all case has.
 
+#include "TDCore/Records/DecodingError.hpp"
 #include "TDCore/Records/RawValue.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -45,13 +45,6 @@ public:
     /// gives `other` with the detail, or with the code itself when there is no detail.
     static MoveFailure fromCode(std::string_view code, const std::optional<std::string>& detail);
 
-    /// Why a stored keyed form could not be read back; its text is exactly the one to show or
-    /// compare, with no prefix of the JSON library's.
-    class DecodingError : public std::runtime_error {
-    public:
-        using std::runtime_error::runtime_error;
-    };
-
     Case kind() const noexcept { return case_; }
     /// The case name; "other" for `other`.
     std::string_view code() const noexcept;
@@ -86,7 +79,7 @@ struct RawValues<MoveFailure::Case> {
 } // namespace td
 
 /// The keyed JSON form: {"sourceMissing": {}}, ..., {"other": {"_0": text}}. Reading anything but
-/// one key naming a case fails with `MoveFailure::DecodingError` ("Invalid number of keys found,
+/// one key naming a case fails with `DecodingError` ("Invalid number of keys found,
 /// expected one." when there is not exactly one key).
 template <>
 struct nlohmann::adl_serializer<td::MoveFailure> {

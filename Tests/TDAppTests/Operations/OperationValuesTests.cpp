@@ -1,8 +1,8 @@
 #include "TDApp/Operations/BatchOrigin.hpp"
-#include "TDApp/Operations/DecodingError.hpp"
 #include "TDApp/Operations/OperationKind.hpp"
 #include "TDApp/Operations/PlannedMove.hpp"
 #include "TDApp/Operations/SkippedFile.hpp"
+#include "TDCore/Records/DecodingError.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

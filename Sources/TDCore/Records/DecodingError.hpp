@@ -1,6 +1,7 @@
 #pragma once
-// Why a stored JSON value could not be read back: the kind of mismatch and a description that
-// is exactly the text the caller may show or compare.
+// Why a stored JSON value (a batch's origin, a move's failure) could not be read back: the kind
+// of mismatch and a description that is exactly the text the caller may show or compare, with no
+// prefix of the JSON library's.
 
 #include <exception>
 #include <string>
@@ -17,7 +18,7 @@ public:
         typeMismatch,
         /// A required member is missing.
         keyNotFound,
-        /// A text value names no case of its enumeration.
+        /// A text value, or the key that stands for a case, names no case of its enumeration.
         invalidValue,
     };
 
