@@ -167,6 +167,28 @@ TEST_F(PathPolicyTest, ComponentsCompareByteForByte) {
         << "a toggle between two sibling folders";
 }
 
+TEST_F(PathPolicyTest, DoubledSlashesCountForNothing) {
+    const std::string S = sys;
+    const struct {
+        std::string source;
+        std::string destination;
+        bool allowed;
+    } cases[] = {
+        {S + "VST3//Brand/Foo.vst3", S + "VST3 (Unused)//Foo.vst3", true},
+        {S + "VST3//X.vst3", S + "VST3/X.vst3.disabled", true},
+        {"home//.Trash/Foo.vst3", S + "VST3/Foo.vst3", true},
+        {S + "VST3/Foo.vst3", "home/.Trash//Folder/Foo.vst3", false},
+        {S + "VST3//Foo.vst3", S + "VST3/Foo.vst3", false},
+    };
+    const auto application = applicationPolicy();
+    // Made from the text, since appending drops empty components.
+    const auto raw = [&](const std::string& relative) { return FileURL(base().path() + "/" + relative); };
+    for (const auto& c : cases) {
+        EXPECT_EQ(!application.validate(raw(c.source), raw(c.destination)), c.allowed)
+            << c.source << " -> " << c.destination;
+    }
+}
+
 TEST_F(PathPolicyTest, ZoneFoldersResolvedOnceServeLaterMovesAndCopiesResolveTheirOwn) {
     const auto application = applicationPolicy();
     const FileURL source = at(sys + std::string("VST3/Foo.vst3"));

@@ -3,7 +3,6 @@
 #include "TDPlatform/RealPath.hpp"
 #include "TDPlatform/UnicodeText.hpp"
 
-#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -12,8 +11,6 @@
 namespace td {
 namespace {
 
-using Components = std::vector<std::string>;
-
 /// The part of the file system a path lies in: a root, its Unused folder, or the Trash.
 struct Zone {
     enum class Kind { root, unused, trash };
@@ -21,35 +18,72 @@ struct Zone {
     std::size_t index = 0;
 };
 
-// Components compare byte for byte, as the file system compares names: two spellings of one
-// text under canonical equivalence name two different folders here, so they are two zones.
-bool equalComponents(const Components& a, const Components& b, std::size_t count) {
-    return std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(count), b.begin());
+// Paths here are absolute, hold no "." or ".." and no empty components, and end without a slash
+// unless they are "/": then one path lies inside another exactly when its text begins with the
+// other's and goes on with a slash. Texts compare byte for byte, as the file system compares
+// names: two spellings of one text under canonical equivalence name two different folders here,
+// so they are two zones.
+
+/// The components joined into such a path.
+std::string joined(const std::vector<std::string>& components) {
+    std::string path;
+    for (std::size_t i = 1; i < components.size(); ++i) {
+        path.append("/").append(components[i]);
+    }
+    return path.empty() ? std::string("/") : path;
 }
 
-/// Whether `url` lies strictly inside `folder`, by lexical components.
-bool isStrictlyInside(const FileURL& url, const FileURL& folder) {
-    const Components components = PluginRoot::lexicalComponents(url);
-    const Components folderComponents = PluginRoot::lexicalComponents(folder);
-    return folderComponents.size() < components.size() &&
-           equalComponents(components, folderComponents, folderComponents.size());
+/// A path without "." or ".." with its doubled slashes removed.
+std::string withoutEmptyComponents(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (const char c : path) {
+        if (c != '/' || out.empty() || out.back() != '/') {
+            out.push_back(c);
+        }
+    }
+    if (out.size() > 1 && out.back() == '/') {
+        out.pop_back();
+    }
+    return out;
 }
 
-/// The real path's components of a path that may not exist: the nearest existing ancestor
-/// resolved, the missing names appended unchanged.
-Components resolved(const FileURL& url) {
+/// What follows `folder` in `path` when `path` lies strictly inside it.
+std::optional<std::string_view> strictlyInside(std::string_view path, std::string_view folder) {
+    if (folder == "/") {
+        return path.size() > 1 ? std::optional(path.substr(1)) : std::nullopt;
+    }
+    if (path.size() <= folder.size() + 1 || !path.starts_with(folder) || path[folder.size()] != '/') {
+        return std::nullopt;
+    }
+    return path.substr(folder.size() + 1);
+}
+
+bool isInside(std::string_view path, std::string_view folder) {
+    return path == folder || strictlyInside(path, folder);
+}
+
+/// Appends one component to such a path.
+void append(std::string& path, std::string_view component) {
+    if (path != "/") {
+        path.push_back('/');
+    }
+    path.append(component);
+}
+
+/// The real path of a path that may not exist: the nearest existing ancestor resolved, the
+/// missing names appended unchanged.
+std::string resolved(const FileURL& url) {
     FileURL current = url.standardized();
     std::deque<std::string> missing;
     while (true) {
-        if (const auto real = realPath(current.path())) {
-            Components components = PluginRoot::lexicalComponents(FileURL(*real));
-            components.insert(components.end(), missing.begin(), missing.end());
-            return components;
-        }
-        if (current.path() == "/") {
-            Components components{"/"};
-            components.insert(components.end(), missing.begin(), missing.end());
-            return components;
+        std::optional<std::string> real = realPath(current.path());
+        if (real || current.path() == "/") {
+            std::string path = real ? std::move(*real) : std::string("/");
+            for (const auto& name : missing) {
+                append(path, name);
+            }
+            return path;
         }
         missing.push_front(current.lastPathComponent());
         current = current.parent();
@@ -71,23 +105,25 @@ bool hasDotComponents(const FileURL& url) {
 }
 
 /// Whether `longer` is `shorter` with ".disabled" (in any case) added.
-bool addsDisabledSuffix(const std::string& longer, const std::string& shorter) {
-    const auto longerCharacters = text::characters(longer);
+bool addsDisabledSuffix(std::string_view longer, std::string_view shorter) {
+    const auto longerCount = text::characters(longer).size();
     const auto shorterCount = text::characters(shorter).size();
-    if (longerCharacters.size() != shorterCount + 9 || !text::lowercased(longer).ends_with(".disabled")) {
+    if (longerCount != shorterCount + 9 || !text::lowercased(longer).ends_with(".disabled")) {
         return false;
     }
     return longer.starts_with(shorter);
 }
 
-/// A rename in one folder that adds or removes ".disabled".
-bool isDisabledToggle(const FileURL& a, const FileURL& b) {
-    const Components first = PluginRoot::lexicalComponents(a);
-    const Components second = PluginRoot::lexicalComponents(b);
-    if (first.size() != second.size() || !equalComponents(first, second, first.size() - 1)) {
+/// A rename in one folder that adds or removes ".disabled", of two paths without empty
+/// components.
+bool isDisabledToggle(std::string_view a, std::string_view b) {
+    const std::size_t slash = a.rfind('/');
+    if (slash != b.rfind('/') || a.substr(0, slash) != b.substr(0, slash)) {
         return false;
     }
-    return addsDisabledSuffix(first.back(), second.back()) || addsDisabledSuffix(second.back(), first.back());
+    const auto first = a.substr(slash + 1);
+    const auto second = b.substr(slash + 1);
+    return addsDisabledSuffix(first, second) || addsDisabledSuffix(second, first);
 }
 
 bool directionAllowed(const Zone& source, const Zone& destination, bool toggle) {
@@ -106,70 +142,67 @@ bool directionAllowed(const Zone& source, const Zone& destination, bool toggle) 
     return false;
 }
 
+/// The zone folders' paths in the policy's order: the roots, their Unused folders, the Trash.
 class ZoneMap {
 public:
-    ZoneMap(const PathPolicy& policy, const std::vector<Components>& folders)
-        : policy_(policy), folders_(folders) {}
+    explicit ZoneMap(const std::vector<std::string>& folders)
+        : folders_(folders), roots_(folders.size() / 2) {}
 
-    std::optional<Zone> zone(const FileURL& url) const {
-        for (std::size_t i = 0; i < policy_.roots.size(); ++i) {
-            if (isStrictlyInside(url, policy_.roots[i].url)) {
+    /// The zone of a path without empty components, by its text.
+    std::optional<Zone> zone(std::string_view path) const {
+        for (std::size_t i = 0; i < roots_; ++i) {
+            if (strictlyInside(path, folders_[i])) {
                 return Zone{Zone::Kind::root, i};
             }
-            if (isStrictlyInside(url, policy_.roots[i].unusedURL())) {
+            if (strictlyInside(path, folders_[roots_ + i])) {
                 return Zone{Zone::Kind::unused, i};
             }
         }
-        const Components components = PluginRoot::lexicalComponents(url);
-        const Components trash = PluginRoot::lexicalComponents(policy_.trash);
-        if (components.size() == trash.size() + 1 && equalComponents(components, trash, trash.size())) {
+        const auto inTrash = strictlyInside(path, folders_[2 * roots_]);
+        if (inTrash && inTrash->find('/') == std::string_view::npos) {
             return Zone{Zone::Kind::trash, 0};
         }
         return std::nullopt;
     }
 
-    /// The components of the zone's folder, resolved as the policy says.
-    const Components& zoneFolder(const Zone& zone) const {
-        const std::size_t roots = policy_.roots.size();
+    /// The position of the zone's folder in the policy's order.
+    std::size_t position(const Zone& zone) const {
         switch (zone.kind) {
         case Zone::Kind::root:
-            return folders_[zone.index];
+            return zone.index;
         case Zone::Kind::unused:
-            return folders_[roots + zone.index];
+            return roots_ + zone.index;
         case Zone::Kind::trash:
             break;
         }
-        return folders_[2 * roots];
-    }
-
-    static bool isInside(const FileURL& child, const Components& folder) {
-        const Components childComponents = resolved(child);
-        return childComponents.size() >= folder.size() &&
-               equalComponents(childComponents, folder, folder.size());
+        return 2 * roots_;
     }
 
 private:
-    const PathPolicy& policy_;
-    const std::vector<Components>& folders_;
+    const std::vector<std::string>& folders_;
+    std::size_t roots_;
 };
 
 } // namespace
 
-const std::vector<Components>& PathPolicy::ZoneFolders::of(const PathPolicy& policy) const {
+const PathPolicy::ZonePaths& PathPolicy::ZoneFolders::of(const PathPolicy& policy) const {
     std::call_once(*once_, [&] {
-        const auto components = [&](const FileURL& folder) {
-            return policy.refusesSymlinkedZones ? PluginRoot::lexicalComponents(folder) : resolved(folder);
+        const auto add = [&](const FileURL& folder) {
+            std::string written = joined(PluginRoot::lexicalComponents(folder));
+            paths_.resolved.push_back(policy.refusesSymlinkedZones ? written : resolved(folder));
+            paths_.written.push_back(std::move(written));
         };
-        components_.reserve(2 * policy.roots.size() + 1);
+        paths_.written.reserve(2 * policy.roots.size() + 1);
+        paths_.resolved.reserve(2 * policy.roots.size() + 1);
         for (const auto& root : policy.roots) {
-            components_.push_back(components(root.url));
+            add(root.url);
         }
         for (const auto& root : policy.roots) {
-            components_.push_back(components(root.unusedURL()));
+            add(root.unusedURL());
         }
-        components_.push_back(components(policy.trash));
+        add(policy.trash);
     });
-    return components_;
+    return paths_;
 }
 
 std::optional<MoveFailure> PathPolicy::validate(const FileURL& source, const FileURL& destination) const {
@@ -177,15 +210,18 @@ std::optional<MoveFailure> PathPolicy::validate(const FileURL& source, const Fil
     if (hasDotComponents(source) || hasDotComponents(destination)) {
         return refused;
     }
-    const ZoneMap zones(*this, zoneFolders_.of(*this));
-    const auto sourceZone = zones.zone(source);
-    const auto destinationZone = zones.zone(destination);
+    const ZonePaths& folders = zoneFolders_.of(*this);
+    const ZoneMap zones(folders.written);
+    const std::string from = withoutEmptyComponents(source.path());
+    const std::string to = withoutEmptyComponents(destination.path());
+    const auto sourceZone = zones.zone(from);
+    const auto destinationZone = zones.zone(to);
     if (!sourceZone || !destinationZone ||
-        !directionAllowed(*sourceZone, *destinationZone, isDisabledToggle(source, destination))) {
+        !directionAllowed(*sourceZone, *destinationZone, isDisabledToggle(from, to))) {
         return refused;
     }
-    if (!zones.isInside(source.parent(), zones.zoneFolder(*sourceZone)) ||
-        !zones.isInside(destination.parent(), zones.zoneFolder(*destinationZone))) {
+    if (!isInside(resolved(source.parent()), folders.resolved[zones.position(*sourceZone)]) ||
+        !isInside(resolved(destination.parent()), folders.resolved[zones.position(*destinationZone)])) {
         return refused;
     }
     return std::nullopt;

@@ -33,23 +33,30 @@ struct PathPolicy {
     std::optional<MoveFailure> validate(const FileURL& source, const FileURL& destination) const;
 
 private:
-    /// The path components of every zone folder: each root's, then each Unused folder's, then
-    /// the Trash's. Made on first use, safe to share between threads; a copy starts empty.
+    /// The paths of the zone folders, each root's, then each Unused folder's, then the Trash's:
+    /// as written (with "." and ".." applied and doubled slashes removed) for telling a path's
+    /// zone, and as the policy resolves them for the real-path test.
+    struct ZonePaths {
+        std::vector<std::string> written;
+        std::vector<std::string> resolved;
+    };
+
+    /// The zone paths, made on first use and safe to share between threads; a copy starts empty.
     class ZoneFolders {
     public:
         ZoneFolders() = default;
         ZoneFolders(const ZoneFolders&) {}
         ZoneFolders& operator=(const ZoneFolders&) {
             once_ = std::make_unique<std::once_flag>();
-            components_.clear();
+            paths_ = {};
             return *this;
         }
 
-        const std::vector<std::vector<std::string>>& of(const PathPolicy& policy) const;
+        const ZonePaths& of(const PathPolicy& policy) const;
 
     private:
         mutable std::unique_ptr<std::once_flag> once_ = std::make_unique<std::once_flag>();
-        mutable std::vector<std::vector<std::string>> components_;
+        mutable ZonePaths paths_;
     };
 
     ZoneFolders zoneFolders_;
