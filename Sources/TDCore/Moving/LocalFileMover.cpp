@@ -9,6 +9,12 @@ std::optional<MoveFailure> LocalFileMover::move(const FileURL& source, const Fil
     if (auto refused = policy_.validate(source, destination)) {
         return refused;
     }
+    // Mostly the source and the destination's folder are in place and the rename alone does the
+    // move. Only when it fails are they examined, to tell why or to make the missing folder; a
+    // failed rename changed nothing, so the answer is the one of examining them first.
+    if (!renameExclusive(source.path(), destination.path())) {
+        return std::nullopt;
+    }
     if (linkStatus(source.path())) {
         return MoveFailure::sourceMissing();
     }
