@@ -1,10 +1,12 @@
 #pragma once
 // The floor that the journal is measured against: the same two durable commits per move (an
 // intent row, then its done mark in a transaction) on a database of the store's schema, over
-// SQLite's C API with the store's settings and with statements compiled once.
+// SQLite's C API with the store's settings and with every statement, the transaction's own
+// included, compiled once. Rows hold the same values as the journal's, times with fractions.
 
 #include "TDStore/Store.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <sqlite3.h>
@@ -30,10 +32,14 @@ public:
         check(sqlite3_prepare_v2(
             db_, "UPDATE operations SET status = 'done', final_destination = ?, updated_at = ? WHERE id = ?",
             -1, &update_, nullptr));
+        check(sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr));
+        check(sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr));
     }
     ~JournalFloor() {
         sqlite3_finalize(insert_);
         sqlite3_finalize(update_);
+        sqlite3_finalize(begin_);
+        sqlite3_finalize(commit_);
         sqlite3_close(db_);
     }
     JournalFloor(const JournalFloor&) = delete;
@@ -50,22 +56,26 @@ public:
         } else {
             sqlite3_bind_null(insert_, 4);
         }
-        sqlite3_bind_double(insert_, 5, 1.0);
+        sqlite3_bind_double(insert_, 5, now());
         step(insert_);
         return sqlite3_last_insert_rowid(db_);
     }
 
     /// The done mark of row `id`, committed in a transaction.
     void done(std::int64_t id, const std::string& destination) {
-        check(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+        step(begin_);
         sqlite3_bind_text(update_, 1, destination.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_double(update_, 2, 2.0);
+        sqlite3_bind_double(update_, 2, now());
         sqlite3_bind_int64(update_, 3, id);
         step(update_);
-        check(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr));
+        step(commit_);
     }
 
 private:
+    /// Seconds since 1970, as the store writes its times.
+    static double now() {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    }
     void check(int result) const {
         if (result != SQLITE_OK) {
             throw std::runtime_error(db_ != nullptr ? sqlite3_errmsg(db_)
@@ -83,6 +93,8 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* update_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
 };
 
 } // namespace td::bench

@@ -242,7 +242,7 @@ void RenameAndTwoCommits(benchmark::State& state) {
     });
 }
 
-// The floor with the local mover (policy check, lstat, folder test, exclusive rename) in place of
+// The floor with the local mover (policy check, exclusive rename) in place of
 // the bare rename: what is left above it is the runner's and the store's own cost.
 void MoverAndTwoCommits(benchmark::State& state) {
     twoCommitsAround(state, [](const SampleFolder& folder) {
