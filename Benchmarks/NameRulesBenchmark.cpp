@@ -12,7 +12,10 @@ namespace {
 using namespace td;
 
 std::string blankRun(benchmark::State& state) {
-    return "a" + std::string(static_cast<std::size_t>(state.range(0)), ' ') + "c";
+    std::string run(static_cast<std::size_t>(state.range(0)) + 2, ' ');
+    run.front() = 'a';
+    run.back() = 'c';
+    return run;
 }
 
 void cleanName(benchmark::State& state) {

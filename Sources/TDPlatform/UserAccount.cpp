@@ -37,7 +37,9 @@ std::string abbreviatingWithTilde(const std::string& path, const FileURL& home) 
     if (path[prefix.size()] != '/') {
         return path;
     }
-    return "~" + path.substr(prefix.size());
+    std::string abbreviated(1, '~');
+    abbreviated.append(path, prefix.size());
+    return abbreviated;
 }
 
 std::string abbreviatingWithTilde(const std::string& path) {

@@ -10,10 +10,13 @@ namespace {
 std::string describe(SourceError::Case kind, int status, const std::string& host) {
     std::string text(rawValue(kind));
     if (kind == SourceError::Case::http) {
-        text += " " + std::to_string(status);
+        text += ' ';
+        text += std::to_string(status);
     }
     if (kind != SourceError::Case::refused) {
-        text += " (" + host + ")";
+        text += " (";
+        text += host;
+        text += ')';
     }
     return text;
 }

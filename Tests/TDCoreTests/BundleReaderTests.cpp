@@ -3,6 +3,7 @@
 #include "TDCore/Scanning/MachOHeader.hpp"
 
 #include <chrono>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -26,7 +27,7 @@ protected:
     }
     /// A bundle with only a property list of the given dictionary entries (no executable).
     BundleRecord readDictionary(PlistDictionary dictionary, PluginFormat format = PluginFormat::au) {
-        const auto url = writeBundle(folder, "B" + std::to_string(++count) + ".bundle",
+        const auto url = writeBundle(folder, fmt::format("B{}.bundle", ++count),
                                      propertyList::toXML(PlistValue(std::move(dictionary))));
         return read(url, format);
     }

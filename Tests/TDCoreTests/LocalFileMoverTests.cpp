@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -86,9 +87,9 @@ TEST_F(LocalFileMoverTest, NeverReplacesATakenName) {
 
 TEST_F(LocalFileMoverTest, TwoMovesOntoOneNameLetExactlyOneWin) {
     for (int round = 0; round < 20; ++round) {
-        const FileURL first = write(root.appending("A" + std::to_string(round)), "a");
-        const FileURL second = write(root.appending("B" + std::to_string(round)), "b");
-        const FileURL destination = unused.appending("Same" + std::to_string(round));
+        const FileURL first = write(root.appending(fmt::format("A{}", round)), "a");
+        const FileURL second = write(root.appending(fmt::format("B{}", round)), "b");
+        const FileURL destination = unused.appending(fmt::format("Same{}", round));
         std::optional<MoveFailure> firstResult;
         std::optional<MoveFailure> secondResult;
         {

@@ -202,7 +202,8 @@ std::string describe(const Inventory& inventory, const FileURL& base) {
     for (const auto& issue : inventory.issues()) {
         std::string id(rawValue(issue.kind));
         for (const auto& file : issue.files) {
-            id += "|" + relative(file.path());
+            id += '|';
+            id += relative(file.path());
         }
         out += id + "\n";
     }

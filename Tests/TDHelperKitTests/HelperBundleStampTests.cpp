@@ -15,7 +15,7 @@ TEST(HelperBundleStamp, IsStaleOnlyWhenAReadableVersionDiffersFromTheLaunchedOne
     EXPECT_FALSE(stamp.isStale());
     onDisk = std::nullopt;
     EXPECT_FALSE(stamp.isStale()) << "an unreadable version never makes the daemon stale";
-    onDisk = "8";
+    onDisk.emplace("8");
     EXPECT_TRUE(stamp.isStale());
     EXPECT_TRUE(stamp.isStale());
 }
@@ -24,10 +24,10 @@ TEST(HelperBundleStamp, WithoutALaunchedVersionTakesTheFirstItReads) {
     std::optional<std::string> onDisk;
     HelperBundleStamp stamp(std::nullopt, [&] { return onDisk; });
     EXPECT_FALSE(stamp.isStale());
-    onDisk = "8";
+    onDisk.emplace("8");
     EXPECT_FALSE(stamp.isStale());
     EXPECT_FALSE(stamp.isStale());
-    onDisk = "9";
+    onDisk.emplace("9");
     EXPECT_TRUE(stamp.isStale());
 }
 

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <map>
@@ -39,7 +40,7 @@ std::map<std::string, std::string> snapshot(const FileURL& root) {
         std::string description = entry.is_symlink() ? "link:" + std::filesystem::read_symlink(entry).string()
                                   : entry.is_directory() ? "folder"
                                                          : "file";
-        description += " " + std::to_string(owner->uid) + ":" + std::to_string(owner->gid);
+        description += fmt::format(" {}:{}", owner->uid, owner->gid);
         entries[entry.path().string()] = description;
     }
     return entries;

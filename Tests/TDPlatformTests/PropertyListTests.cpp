@@ -88,8 +88,9 @@ std::string binaryList(const std::vector<std::string>& objects) {
     return out + trailer;
 }
 
-std::string utf16(std::u16string_view units) {
-    std::string out;
+/// `before`, then `units` as big-endian UTF-16.
+std::string utf16(std::u16string_view units, std::string_view before = {}) {
+    std::string out(before);
     for (const char16_t unit : units) {
         out.push_back(static_cast<char>(unit >> 8U));
         out.push_back(static_cast<char>(unit & 0xFFU));
@@ -105,9 +106,9 @@ TEST(PropertyList, BinaryKeysThatLibplistCannotHandOutMakeTheListUnreadable) {
         std::string key;
         std::optional<std::string> readKey;
     } cases[] = {
-        {"UTF-16 key holding U+0000", "\x62" + utf16(u"a\u0000"sv), std::nullopt},
-        {"UTF-16 key of U+0000 alone", "\x61" + utf16(u"\u0000"sv), std::nullopt},
-        {"UTF-16 key", "\x62" + utf16(u"a\u00E9"), "a\u00E9"},
+        {"UTF-16 key holding U+0000", utf16(u"a\u0000"sv, "\x62"), std::nullopt},
+        {"UTF-16 key of U+0000 alone", utf16(u"\u0000"sv, "\x61"), std::nullopt},
+        {"UTF-16 key", utf16(u"a\u00E9", "\x62"), "a\u00E9"},
         {"ASCII key", "\x51k", "k"},
     };
     for (const auto& c : cases) {
@@ -118,7 +119,7 @@ TEST(PropertyList, BinaryKeysThatLibplistCannotHandOutMakeTheListUnreadable) {
         }
     }
     const auto zeroInAValue =
-        propertyList::parse(binaryList({dictionaryOfOne, "\x51k", "\x62" + utf16(u"a\u0000"sv)}));
+        propertyList::parse(binaryList({dictionaryOfOne, "\x51k", utf16(u"a\u0000"sv, "\x62")}));
     ASSERT_TRUE(zeroInAValue);
     EXPECT_EQ(*zeroInAValue->find("k")->string(), std::string("a\0", 2));
 }
@@ -153,14 +154,14 @@ TEST(PropertyList, ReadsXMLInEveryEncodingWithItsMarkAndTheOldTextForm) {
         {"old text form", openStep},
         {"old text form with a mark", "\xEF\xBB\xBF" + openStep},
         {"old text form in UTF-16",
-         "\xFE\xFF" + utf16(u"{ CFBundleIdentifier = com.acme.synth; Name = \"Caf\u00E9\"; }")},
+         utf16(u"{ CFBundleIdentifier = com.acme.synth; Name = \"Caf\u00E9\"; }", "\xFE\xFF")},
     };
     for (const auto& c : cases) {
         const auto parsed = propertyList::parse(c.bytes);
         ASSERT_TRUE(parsed) << c.name;
         EXPECT_EQ(*parsed, expected) << c.name;
     }
-    EXPECT_FALSE(propertyList::parse("\xFE\xFF" + utf16(u"<plist>\xD800</plist>"))) << "lone surrogate";
+    EXPECT_FALSE(propertyList::parse(utf16(u"<plist>\xD800</plist>", "\xFE\xFF"))) << "lone surrogate";
     EXPECT_FALSE(propertyList::parse("\xFF\xFE<\0p\0l")) << "odd length";
 }
 

@@ -55,7 +55,7 @@ TEST(FeedSigning, SealsThePinnedEnvelope) {
     std::string payload = base64::encoded(bytesOf(fixtures::sampleFeedJSON));
     for (std::size_t slash = payload.find('/'); slash != std::string::npos;
          slash = payload.find('/', slash + 2)) {
-        payload.insert(slash, "\\");
+        payload.insert(slash, 1, '\\');
     }
     EXPECT_EQ(textOf(sealed), R"({"format":1,"payload":")" + payload + R"(","signature":")" +
                                   std::string(expectedSignature) + R"("})");

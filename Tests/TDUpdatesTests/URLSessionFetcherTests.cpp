@@ -2,6 +2,7 @@
 #include "Support/RawSocketServer.hpp"
 #include "TDUpdates/URLSessionFetcher.hpp"
 
+#include <fmt/format.h>
 #include <future>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -39,20 +40,20 @@ std::optional<SourceError> failure(const Call& call) {
 TEST(URLSessionFetcher, ReturnsEveryStatusWithBodyAndHead) {
     LoopbackServer server;
     for (const int status : {200, 201, 204, 304, 404, 500, 503}) {
-        server.route("/" + std::to_string(status), [status](const LoopbackRequest&) {
+        server.route(fmt::format("/{}", status), [status](const LoopbackRequest&) {
             auto response = LoopbackResponse::text(
                 status == 204 || status == 304 ? "" : "body " + std::to_string(status), status);
             response.headers.emplace_back("X-Answer", "yes");
             return response;
         });
         for (const bool guarded : {false, true}) {
-            const auto request = get(server.url("/" + std::to_string(status)));
+            const auto request = get(server.url(fmt::format("/{}", status)));
             const HTTPResult result = guarded ? fetcher.data(request, allowAll, 1000) : fetcher.data(request);
             EXPECT_EQ(result.response.status, status);
             EXPECT_EQ(result.body, status == 204 || status == 304 ? "" : "body " + std::to_string(status))
                 << status;
             EXPECT_EQ(result.response.value("x-answer"), "yes") << status;
-            EXPECT_EQ(result.response.url.text(), server.url("/" + std::to_string(status))) << status;
+            EXPECT_EQ(result.response.url.text(), server.url(fmt::format("/{}", status))) << status;
         }
     }
     const HTTPResult head = fetcher.data(get(server.url("/404"), "HEAD"));
@@ -258,7 +259,7 @@ TEST(URLSessionFetcher, RefusesRedirectsToOtherSchemesAndEndlessChains) {
 TEST(URLSessionFetcher, RedirectsRewriteTheMethodAsBrowsersDo) {
     LoopbackServer server;
     for (const int status : {301, 302, 303, 307, 308}) {
-        server.route("/" + std::to_string(status), [status](const LoopbackRequest&) {
+        server.route(fmt::format("/{}", status), [status](const LoopbackRequest&) {
             return LoopbackResponse::redirect(status, "/echo");
         });
     }
@@ -270,7 +271,7 @@ TEST(URLSessionFetcher, RedirectsRewriteTheMethodAsBrowsersDo) {
         const char* expected;
     } cases[] = {{301, "GET:"}, {302, "GET:"}, {303, "GET:"}, {307, "POST:data"}, {308, "POST:data"}};
     for (const auto& c : cases) {
-        HTTPRequest request = get(server.url("/" + std::to_string(c.status)), "POST");
+        HTTPRequest request = get(server.url(fmt::format("/{}", c.status)), "POST");
         request.body = "data";
         EXPECT_EQ(fetcher.data(request).body, c.expected) << c.status;
     }

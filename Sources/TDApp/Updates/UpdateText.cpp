@@ -97,18 +97,25 @@ std::string verificationSentence(const VerificationFailure& failure, const std::
     return localized::text("The disk image asks to accept a license before it can be checked.");
 }
 
+/// `text` after one space.
+std::string afterSpace(const std::string& text) {
+    std::string spaced(1, ' ');
+    spaced += text;
+    return spaced;
+}
+
 /// What became of a rejected file, as a sentence of its own after a space.
 std::string fateNote(RejectedFileFate fate) {
     switch (fate) {
     case RejectedFileFate::movedToTrash:
-        return " " + localized::text("The file was moved to the Trash.");
+        return afterSpace(localized::text("The file was moved to the Trash."));
     case RejectedFileFate::removed:
-        return " " + localized::text("The file couldn’t be moved to the Trash and was deleted.");
+        return afterSpace(localized::text("The file couldn’t be moved to the Trash and was deleted."));
     case RejectedFileFate::leftInFolder:
         break;
     }
-    return " " +
-           localized::text("The file couldn’t be moved to the Trash and is still in the downloads folder.");
+    return afterSpace(
+        localized::text("The file couldn’t be moved to the Trash and is still in the downloads folder."));
 }
 
 } // namespace
@@ -212,7 +219,9 @@ std::string feedProblem(std::optional<Time> lastGood, Time now, const Calendar& 
 std::string size(std::int64_t bytes) {
     if (bytes < 0) {
         // The magnitude of the most negative count does not fit a signed count: go through unsigned.
-        return "-" + unsignedSize(0 - static_cast<std::uint64_t>(bytes));
+        std::string negative(1, '-');
+        negative += unsignedSize(0 - static_cast<std::uint64_t>(bytes));
+        return negative;
     }
     return unsignedSize(static_cast<std::uint64_t>(bytes));
 }

@@ -34,7 +34,8 @@ public:
         }
         std::string command = tool;
         for (const auto& argument : arguments) {
-            command += " " + placeholders(argument);
+            command += ' ';
+            command += placeholders(argument);
         }
         calls_.push_back(command);
         const auto answer = script_.find(command);
@@ -67,7 +68,7 @@ private:
             return "P";
         }
         if (!mountFolder_.empty() && argument.starts_with(mountFolder_)) {
-            return "M" + argument.substr(mountFolder_.size());
+            return std::string(1, 'M').append(argument, mountFolder_.size());
         }
         return argument;
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -82,7 +83,7 @@ struct SampleSandbox {
 struct FlatSandbox {
     explicit FlatSandbox(std::size_t count) : environment(AppEnvironment::sandbox(folder.url())) {
         for (std::size_t index = 0; index < count; ++index) {
-            add("p" + std::to_string(index) + ".vst3");
+            add(fmt::format("p{}.vst3", index));
         }
     }
     void add(const std::string& name) {

@@ -2,6 +2,7 @@
 #include "TDApp/Library/ProductStatus.hpp"
 #include "TDApp/Library/StorageReport.hpp"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -69,7 +70,7 @@ TEST(StorageReport, CountsEveryFileOnceAndGroupsThem) {
 TEST(StorageReport, EqualSizesByTextValueAndTheFirstTwentyLargest) {
     ScanResult scan;
     for (int index = 0; index < 25; ++index) {
-        const std::string name = "P" + std::to_string(100 + index);
+        const std::string name = fmt::format("P{}", 100 + index);
         scan.plugins.push_back(Bundle(userVST3 + name + ".vst3").id("com.acme." + name));
     }
     scan.plugins.push_back(Bundle(userAU + "Solo.component").id("com.zeta.solo"));

@@ -5,6 +5,7 @@
 #include "TDCore/Catalog/VendorResolver.hpp"
 #include "TDUpdates/URLSessionFetcher.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -82,7 +83,7 @@ TEST(SubmissionItem, JSONForm) {
 std::vector<SubmissionItem> numberedItems(std::size_t count) {
     std::vector<SubmissionItem> items;
     for (std::size_t i = 0; i < count; ++i) {
-        items.push_back({"acme", "Acme", "p" + std::to_string(i), "P", std::nullopt, {"VST3"}, "1.0"});
+        items.push_back({"acme", "Acme", fmt::format("p{}", i), "P", std::nullopt, {"VST3"}, "1.0"});
     }
     return items;
 }

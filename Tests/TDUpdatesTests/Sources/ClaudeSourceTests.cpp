@@ -2,6 +2,7 @@
 #include "TDUpdates/Adapters/ClaudeRequest.hpp"
 #include "TDUpdates/Adapters/ClaudeSource.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -24,7 +25,7 @@ ProductQuery product(const std::string& key, const std::string& name,
 std::vector<ProductQuery> products(int count) {
     std::vector<ProductQuery> made;
     for (int index = 0; index < count; ++index) {
-        made.push_back(product("p" + std::to_string(index), "Plugin " + std::to_string(index)));
+        made.push_back(product(fmt::format("p{}", index), fmt::format("Plugin {}", index)));
     }
     return made;
 }
