@@ -555,5 +555,63 @@ TEST(LibraryModel, StoreFailuresEndInTheirFallbacks) {
     EXPECT_EQ(model.history().size(), 1U);
 }
 
+// A batch whose rows cannot be read is shown without them, the other batches in full; a journal
+// whose batches cannot be read keeps the history and the scan dates that were shown.
+TEST(LibraryModel, UnreadableJournalEndsInItsFallbacks) {
+    FlatSandbox sandbox(2);
+    const auto& store = sandbox.environment.store;
+    const auto files = *sandbox.files;
+    const auto readable = store->beginBatch("moveToUnused", "selection", timestampFromSeconds(100));
+    store->markDone(store->recordIntent(readable, 0, files[0].path(), "/unused/a", false, 10, std::nullopt),
+                    "/unused/a");
+    const auto damaged = store->beginBatch("moveToTrash", "selection", timestampFromSeconds(200));
+    store->markDone(store->recordIntent(damaged, 0, files[1].path(), "/trash/b", false, 20, std::nullopt),
+                    "/trash/b");
+    // The damaged batch's rows fail to read, as rows on a damaged page would.
+    execute(sandbox.folder.url(),
+            "ALTER TABLE operations RENAME TO journal_rows; CREATE VIEW operations AS SELECT id, batch_id, "
+            "seq, source, destination, final_destination, status, failure_code, failure_detail, is_data, "
+            "bytes, reverts, reverted_by, CASE WHEN batch_id = '" +
+                damaged + "' THEN json('damaged') ELSE updated_at END AS updated_at FROM journal_rows;");
+
+    LibraryModel model(sandbox.environment, sandbox.scanner());
+    run(model.start());
+    ASSERT_EQ(model.history().size(), 2U);
+    const auto& newest = model.history().front();
+    EXPECT_EQ(newest.id, damaged);
+    EXPECT_EQ(newest.kind, OperationKind::moveToTrash);
+    EXPECT_EQ(newest.doneCount, 0);
+    EXPECT_TRUE(newest.paths.empty());
+    const auto& oldest = model.history().back();
+    EXPECT_EQ(oldest.id, readable);
+    EXPECT_EQ(oldest.doneCount, 1);
+    EXPECT_EQ(oldest.paths, std::vector<std::string>{files[0].path()});
+
+    const auto history = model.history();
+    const auto lastScan = model.lastScan();
+    ASSERT_TRUE(lastScan);
+    execute(sandbox.folder.url(), "ALTER TABLE batches RENAME TO unreadable_batches;");
+    run(model.rescan());
+    EXPECT_EQ(store->scans().size(), 2U) << "the rescan was recorded";
+    EXPECT_EQ(model.history(), history);
+    EXPECT_EQ(model.lastScan(), lastScan);
+    EXPECT_EQ(model.firstScan(), lastScan);
+}
+
+// A size cache that refuses every write still lets each measured size reach `sizes`.
+TEST(LibraryModel, MeasuredSizesArriveWhenTheCacheRefusesThem) {
+    FlatSandbox sandbox(3);
+    execute(sandbox.folder.url(),
+            "CREATE TRIGGER refuse BEFORE INSERT ON sizes BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    CountingSizer counting;
+    LibraryModel model(sandbox.environment, sandbox.scanner(), counting.sizer());
+    run(model.start());
+    ASSERT_TRUE(eventually([&] { return model.sizes().size() == 3; }));
+    for (const auto& file : *sandbox.files) {
+        EXPECT_EQ(model.sizes().at(file.path()), static_cast<std::int64_t>(file.path().size()));
+        EXPECT_FALSE(sandbox.environment.store->cachedSize(file.path(), 1000.0)) << file.path();
+    }
+}
+
 } // namespace
 } // namespace td
