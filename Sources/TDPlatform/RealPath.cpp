@@ -1,7 +1,5 @@
 #include "TDPlatform/RealPath.hpp"
 
-#include "TDPlatform/UniqueFd.hpp"
-
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <string_view>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace td {
 namespace {
@@ -69,32 +68,43 @@ bool isPlainAbsolute(std::string_view path) {
     return true;
 }
 
-/// Whether the kernel finds `path` without meeting a symbolic link anywhere on the way. False
-/// also where it cannot tell (a kernel without this lookup).
-bool reachedWithoutLinks(const std::string& path) {
+/// The item at `path` when the kernel finds it without meeting a symbolic link anywhere on the
+/// way; an invalid handle otherwise, also where it cannot tell (a kernel without this lookup).
+UniqueFd openedWithoutLinks(const std::string& path) {
     open_how how{};
     how.flags = O_PATH | O_CLOEXEC;
     how.resolve = RESOLVE_NO_SYMLINKS;
-    const UniqueFd item(static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how)));
-    return item.valid();
+    return UniqueFd(static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how)));
 }
 
 } // namespace
 
-std::optional<std::string> realPath(const std::string& path) {
-    if (isPlainAbsolute(path) && reachedWithoutLinks(path)) {
-        return path;
+std::optional<ResolvedItem> resolvedItem(const std::string& path) {
+    if (isPlainAbsolute(path)) {
+        if (UniqueFd item = openedWithoutLinks(path)) {
+            return ResolvedItem{path, std::move(item)};
+        }
     }
     // One lookup by the kernel, which follows every link on the way, then the name it keeps for
     // what it found: the same answer as a walk of the components, at the cost of one open.
-    const UniqueFd item(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    UniqueFd item(::open(path.c_str(), O_PATH | O_CLOEXEC));
     if (!item) {
         return std::nullopt;
     }
     if (auto name = nameOfDescriptor(item.get())) {
-        return name;
+        return ResolvedItem{std::move(*name), std::move(item)};
     }
-    return walkedRealPath(path);
+    if (auto walked = walkedRealPath(path)) {
+        return ResolvedItem{std::move(*walked), UniqueFd()};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> realPath(const std::string& path) {
+    if (auto item = resolvedItem(path)) {
+        return std::move(item->path);
+    }
+    return std::nullopt;
 }
 
 } // namespace td

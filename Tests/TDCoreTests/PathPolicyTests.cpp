@@ -1,9 +1,13 @@
 #include "Support/TemporaryFolder.hpp"
 #include "TDCore/Moving/PathPolicy.hpp"
+#include "TDPlatform/FileSystem.hpp"
 #include "TDPlatform/RealPath.hpp"
+#include "TDPlatform/Rename.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace td {
@@ -208,6 +212,35 @@ TEST_F(PathPolicyTest, ZoneFoldersResolvedOnceServeLaterMovesAndCopiesResolveThe
     EXPECT_TRUE(strict.validate(at(sys + std::string("CLAP/Foo.clap")),
                                 at(sys + std::string("CLAP (Unused)/Foo.clap"))));
     EXPECT_FALSE(strict.validate(source, at(sys + std::string("VST3 (Unused)/Foo.vst3"))));
+}
+
+// A move made relative to the checked folders reaches them even when a link is swapped in for
+// one of them between the check and the move.
+TEST_F(PathPolicyTest, CheckedFoldersStayTheFoldersThatWereChecked) {
+    const std::string brand = std::string(sys) + "VST3/Brand";
+    temporary.writeFile(brand + "/Foo.vst3", "checked");
+    temporary.writeFile("elsewhere/Foo.vst3", "elsewhere");
+    const auto application = applicationPolicy();
+    auto verdict =
+        application.check(at(brand + "/Foo.vst3"), at(sys + std::string("VST3 (Unused)/Foo.vst3")));
+    ASSERT_TRUE(std::holds_alternative<PathPolicy::CheckedFolders>(verdict));
+    const auto& folders = std::get<PathPolicy::CheckedFolders>(verdict);
+    ASSERT_TRUE(folders.source && folders.destination);
+    std::filesystem::rename(at(brand).path(), at(brand + " Old").path());
+    temporary.makeLink(brand, (temporary / "elsewhere").path());
+    EXPECT_FALSE(renameExclusive(folders.source, "Foo.vst3", folders.destination, "Foo.vst3"));
+    EXPECT_EQ(fileSystem::readFile(at(sys + std::string("VST3 (Unused)/Foo.vst3")).path(), 100), "checked");
+    EXPECT_EQ(fileSystem::readFile(at("elsewhere/Foo.vst3").path(), 100), "elsewhere");
+
+    // A destination folder still to be made has no handle.
+    auto later =
+        application.check(at(brand + " Old/Bar.vst3"), at(sys + std::string("VST3 (Unused)/New/Bar.vst3")));
+    ASSERT_TRUE(std::holds_alternative<PathPolicy::CheckedFolders>(later));
+    EXPECT_TRUE(std::get<PathPolicy::CheckedFolders>(later).source);
+    EXPECT_FALSE(std::get<PathPolicy::CheckedFolders>(later).destination);
+    EXPECT_TRUE(std::holds_alternative<MoveFailure>(
+        application.check(at(brand + "/Foo.vst3"), at(sys + std::string("VST3 (Unused)/Foo.vst3")))))
+        << "the link now leads out of the zone";
 }
 
 TEST_F(PathPolicyTest, FirstMatchingRootWins) {

@@ -71,19 +71,26 @@ void append(std::string& path, std::string_view component) {
     path.append(component);
 }
 
+/// A path as it lies on the disk: its real path, and a handle on it when it exists.
+struct Resolved {
+    std::string path;
+    UniqueFd handle;
+};
+
 /// The real path of a path that may not exist: the nearest existing ancestor resolved, the
 /// missing names appended unchanged.
-std::string resolved(const FileURL& url) {
+Resolved resolved(const FileURL& url) {
     FileURL current = url.standardized();
     std::deque<std::string> missing;
     while (true) {
-        std::optional<std::string> real = realPath(current.path());
+        std::optional<ResolvedItem> real = resolvedItem(current.path());
         if (real || current.path() == "/") {
-            std::string path = real ? std::move(*real) : std::string("/");
+            Resolved result{real ? std::move(real->path) : std::string("/"),
+                            missing.empty() && real ? std::move(real->handle) : UniqueFd()};
             for (const auto& name : missing) {
-                append(path, name);
+                append(result.path, name);
             }
-            return path;
+            return result;
         }
         missing.push_front(current.lastPathComponent());
         current = current.parent();
@@ -189,7 +196,7 @@ const PathPolicy::ZonePaths& PathPolicy::ZoneFolders::of(const PathPolicy& polic
     std::call_once(*once_, [&] {
         const auto add = [&](const FileURL& folder) {
             std::string written = joined(PluginRoot::lexicalComponents(folder));
-            paths_.resolved.push_back(policy.refusesSymlinkedZones ? written : resolved(folder));
+            paths_.resolved.push_back(policy.refusesSymlinkedZones ? written : resolved(folder).path);
             paths_.written.push_back(std::move(written));
         };
         paths_.written.reserve(2 * policy.roots.size() + 1);
@@ -206,6 +213,15 @@ const PathPolicy::ZonePaths& PathPolicy::ZoneFolders::of(const PathPolicy& polic
 }
 
 std::optional<MoveFailure> PathPolicy::validate(const FileURL& source, const FileURL& destination) const {
+    auto verdict = check(source, destination);
+    if (auto* refused = std::get_if<MoveFailure>(&verdict)) {
+        return std::move(*refused);
+    }
+    return std::nullopt;
+}
+
+std::variant<PathPolicy::CheckedFolders, MoveFailure> PathPolicy::check(const FileURL& source,
+                                                                        const FileURL& destination) const {
     const auto refused = MoveFailure::outsideAllowedFolders();
     if (hasDotComponents(source) || hasDotComponents(destination)) {
         return refused;
@@ -220,11 +236,15 @@ std::optional<MoveFailure> PathPolicy::validate(const FileURL& source, const Fil
         !directionAllowed(*sourceZone, *destinationZone, isDisabledToggle(from, to))) {
         return refused;
     }
-    if (!isInside(resolved(source.parent()), folders.resolved[zones.position(*sourceZone)]) ||
-        !isInside(resolved(destination.parent()), folders.resolved[zones.position(*destinationZone)])) {
+    Resolved sourceFolder = resolved(source.parent());
+    if (!isInside(sourceFolder.path, folders.resolved[zones.position(*sourceZone)])) {
         return refused;
     }
-    return std::nullopt;
+    Resolved destinationFolder = resolved(destination.parent());
+    if (!isInside(destinationFolder.path, folders.resolved[zones.position(*destinationZone)])) {
+        return refused;
+    }
+    return CheckedFolders{std::move(sourceFolder.handle), std::move(destinationFolder.handle)};
 }
 
 } // namespace td

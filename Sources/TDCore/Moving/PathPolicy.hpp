@@ -6,11 +6,13 @@
 #include "TDCore/Moving/MoveFailure.hpp"
 #include "TDCore/Scanning/PluginRoot.hpp"
 #include "TDPlatform/FileURL.hpp"
+#include "TDPlatform/UniqueFd.hpp"
 
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace td {
@@ -31,6 +33,17 @@ struct PathPolicy {
     /// the disk but changes nothing. The zone folders are resolved once, at a policy's first
     /// validation, and kept: change no field of a policy after that (a copy resolves its own).
     std::optional<MoveFailure> validate(const FileURL& source, const FileURL& destination) const;
+
+    /// The folders of an allowed move as the check found them, held open: a move made relative
+    /// to them reaches the checked folders even when a link on the way is changed afterwards.
+    /// A handle is invalid where its folder does not exist yet or was found by a walk alone.
+    struct CheckedFolders {
+        UniqueFd source;
+        UniqueFd destination;
+    };
+
+    /// `validate`, with the checked folders of an allowed move.
+    std::variant<CheckedFolders, MoveFailure> check(const FileURL& source, const FileURL& destination) const;
 
 private:
     /// The paths of the zone folders, each root's, then each Unused folder's, then the Trash's:
