@@ -3,6 +3,7 @@
 #include "TDCore/Catalog/ProductNamer.hpp"
 #include "TDCore/Catalog/VendorResolver.hpp"
 #include "TDCore/Catalog/VendorTable.hpp"
+#include "TDCore/Records/HashGroups.hpp"
 
 #include <algorithm>
 #include <numeric>
@@ -12,27 +13,28 @@
 namespace td {
 namespace {
 
-using MakerCounts = TextMap<std::size_t>;
+/// Maker names, as slices of the records' Audio Unit names, with their counts.
+using MakerCounts = TextViewMap<std::size_t>;
 
 /// Counts the maker part of each of the record's Audio Unit names.
 void countMakers(MakerCounts& counts, const BundleRecord& record) {
     for (const auto& name : record.auNames) {
-        if (auto maker = VendorResolver::vendorName(name)) {
-            ++counts[std::move(*maker)];
+        if (const auto maker = VendorResolver::vendorNameIn(name)) {
+            ++counts[*maker];
         }
     }
 }
 
 /// The maker text with the highest count; among equal counts the first in plain order.
 std::optional<std::string> mostFrequent(const MakerCounts& counts) {
-    const std::pair<const std::string, std::size_t>* best = nullptr;
+    const std::pair<const std::string_view, std::size_t>* best = nullptr;
     for (const auto& entry : counts) {
         if (best == nullptr || entry.second > best->second ||
             (entry.second == best->second && text::plainLess(entry.first, best->first))) {
             best = &entry;
         }
     }
-    return best != nullptr ? std::optional(best->first) : std::nullopt;
+    return best != nullptr ? std::optional(std::string(best->first)) : std::nullopt;
 }
 
 /// The formats of the known files of one product key, by vendor.
@@ -58,16 +60,24 @@ std::optional<std::string> adoptingVendor(const VendorFormats& vendors, PluginFo
 
 /// Passes 3 and 4: a file of no known vendor joins the one vendor that has its product in
 /// other formats only. The formats are those of the known files alone: adopting a file does
-/// not change what the next one sees.
+/// not change what the next one sees. Only the product keys of unknown files are looked at.
 void adoptUnknownFiles(const RecordList& records, const std::vector<std::string>& keys,
                        std::vector<std::string>& vendors) {
     std::unordered_map<std::string_view, VendorFormats> formatsByKey;
-    formatsByKey.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (vendors[i] == VendorResolver::unknown) {
+            formatsByKey.try_emplace(keys[i]);
+        }
+    }
+    if (formatsByKey.empty()) {
+        return;
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto found = formatsByKey.find(keys[i]);
+        if (vendors[i] == VendorResolver::unknown || found == formatsByKey.end()) {
             continue;
         }
-        auto& known = formatsByKey[keys[i]];
+        auto& known = found->second;
         auto vendor = std::find_if(known.begin(), known.end(),
                                    [&](const auto& entry) { return entry.first == vendors[i]; });
         if (vendor == known.end()) {
@@ -92,10 +102,13 @@ void adoptUnknownFiles(const RecordList& records, const std::vector<std::string>
 /// Passes 5 and 6: all files of a vendor move to a distributor when the distributor's name is
 /// what the vendor's Audio Unit names mostly say.
 void moveToDistributors(const RecordList& records, std::vector<std::string>& vendors) {
-    std::unordered_map<std::string, MakerCounts> countsByVendor;
+    std::unordered_map<std::string_view, MakerCounts> countsByVendor;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        countMakers(countsByVendor[vendors[i]], records[i]);
+        if (!records[i].auNames.empty()) {
+            countMakers(countsByVendor[vendors[i]], records[i]);
+        }
     }
+    // The keys are copies: the vendors they name are overwritten below.
     std::unordered_map<std::string, std::string> moves;
     for (const auto& [vendor, counts] : countsByVendor) {
         const auto maker = mostFrequent(counts);
@@ -114,49 +127,30 @@ void moveToDistributors(const RecordList& records, std::vector<std::string>& ven
     }
 }
 
-struct ProductIDHash {
-    std::size_t operator()(const std::pair<std::string_view, std::string_view>& id) const noexcept {
-        const std::hash<std::string_view> hash;
-        return hash(id.first) * 31U + hash(id.second);
-    }
-};
-
 /// Passes 7 and 8: the records grouped by product ID, each product's files sorted by path.
-std::unordered_map<std::string, std::vector<Product>> groupProducts(const RecordList& records,
-                                                                    const std::vector<std::string>& keys,
-                                                                    const std::vector<std::string>& vendors) {
-    // Number the products in the order their first files come, then lay out each product's
-    // files contiguously (a counting sort), so that no list per product grows as it fills.
-    std::unordered_map<std::pair<std::string_view, std::string_view>, std::size_t, ProductIDHash> numbers;
-    numbers.reserve(records.size());
-    std::vector<std::size_t> productOf(records.size());
-    std::vector<std::size_t> firstFile;
+/// The products by vendor key; the keys refer to `vendors`.
+std::unordered_map<std::string_view, std::vector<Product>>
+groupProducts(const RecordList& records, const std::vector<std::string>& keys,
+              const std::vector<std::string>& vendors) {
+    // The products in the order their first files come, each product's files laid out together.
+    std::vector<std::size_t> hashes;
+    hashes.reserve(records.size());
+    const std::hash<std::string_view> hash;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const auto [found, added] = numbers.try_emplace({vendors[i], keys[i]}, firstFile.size());
-        if (added) {
-            firstFile.push_back(i);
-        }
-        productOf[i] = found->second;
+        hashes.push_back(hash(vendors[i]) * 31U + hash(keys[i]));
     }
-    std::vector<std::size_t> start(firstFile.size() + 1, 0);
-    for (const std::size_t product : productOf) {
-        ++start[product + 1];
-    }
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<std::size_t> files(records.size());
-    std::vector<std::size_t> filled(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        files[filled[productOf[i]]++] = i;
-    }
+    auto products = HashGroups::of(
+        hashes, [&](std::size_t a, std::size_t b) { return vendors[a] == vendors[b] && keys[a] == keys[b]; });
 
-    std::unordered_map<std::string, std::vector<Product>> productsByVendor;
-    for (std::size_t product = 0; product < firstFile.size(); ++product) {
-        const auto first = files.begin() + static_cast<std::ptrdiff_t>(start[product]);
-        const auto last = files.begin() + static_cast<std::ptrdiff_t>(start[product + 1]);
+    std::unordered_map<std::string_view, std::vector<Product>> productsByVendor;
+    std::vector<std::size_t>& files = products.items;
+    for (std::size_t product = 0; product < products.size(); ++product) {
+        const auto first = files.begin() + static_cast<std::ptrdiff_t>(products.starts[product]);
+        const auto last = files.begin() + static_cast<std::ptrdiff_t>(products.starts[product + 1]);
+        const std::size_t representative = *first;
         std::stable_sort(first, last, [&](std::size_t a, std::size_t b) {
             return text::plainLess(records[a].url.path(), records[b].url.path());
         });
-        const std::size_t representative = firstFile[product];
         Product entry;
         entry.vendorKey = vendors[representative];
         entry.id.reserve(entry.vendorKey.size() + 1 + keys[representative].size());
@@ -168,9 +162,37 @@ std::unordered_map<std::string, std::vector<Product>> groupProducts(const Record
         }
         entry.bundles = RecordList(records.storage(), std::move(bundles));
         entry.name = Catalog::productName(entry.bundles);
-        productsByVendor[entry.vendorKey].push_back(std::move(entry));
+        productsByVendor[vendors[representative]].push_back(std::move(entry));
     }
     return productsByVendor;
+}
+
+/// Brand order over file counts counted beforehand.
+bool brandPrecedes(std::size_t aFiles, const Brand& a, std::size_t bFiles, const Brand& b,
+                   const text::LocalizedStandardOrder& order) {
+    if (aFiles != bFiles) {
+        return aFiles > bFiles;
+    }
+    const auto byName = order.compare(a.name, b.name);
+    return byName != 0 ? byName < 0 : text::plainLess(a.id, b.id);
+}
+
+/// The brands sorted by `Catalog::brandPrecedes`, each brand's files counted once.
+std::vector<Brand> sortedBrands(std::vector<Brand> brands, const text::LocalizedStandardOrder& order) {
+    std::vector<std::pair<std::size_t, Brand>> counted;
+    counted.reserve(brands.size());
+    for (auto& brand : brands) {
+        const std::size_t files = brand.fileCount();
+        counted.emplace_back(files, std::move(brand));
+    }
+    std::sort(counted.begin(), counted.end(), [&](const auto& a, const auto& b) {
+        return brandPrecedes(a.first, a.second, b.first, b.second, order);
+    });
+    brands.clear();
+    for (auto& entry : counted) {
+        brands.push_back(std::move(entry.second));
+    }
+    return brands;
 }
 
 } // namespace
@@ -187,24 +209,25 @@ Catalog Catalog::build(std::vector<BundleRecord> records, const text::LocalizedS
 
 Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardOrder& order) {
     Catalog catalog;
+    catalog.records = records.storage();
     std::vector<std::string> keys;
     std::vector<std::string> vendors;
     keys.reserve(records.size());
     vendors.reserve(records.size());
     catalog.keyByPath.reserve(records.size());
     catalog.vendorByPath.reserve(records.size());
+    // Each record's entries are made while it is at hand; the vendors are filled in once final.
+    // The entries lie in the order of the records, so filling them in walks memory in order.
+    std::vector<std::string*> vendorEntries;
+    vendorEntries.reserve(records.size());
     for (const auto& record : records) {
         keys.push_back(ProductNamer::productKey(record));
-        catalog.keyByPath.insert_or_assign(record.url.path(), keys.back());
-    }
-    for (const auto& record : records) {
         vendors.push_back(VendorResolver::key(record.bundleID, record.auNames));
+        catalog.keyByPath.insert_or_assign(record.url.path(), keys.back());
+        vendorEntries.push_back(&catalog.vendorByPath.try_emplace(record.url.path()).first->second);
     }
     adoptUnknownFiles(records, keys, vendors);
     moveToDistributors(records, vendors);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        catalog.vendorByPath.insert_or_assign(records[i].url.path(), vendors[i]);
-    }
 
     auto productsByVendor = groupProducts(records, keys, vendors);
     catalog.brands.reserve(productsByVendor.size());
@@ -217,8 +240,12 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
         brand.products = std::move(products);
         catalog.brands.push_back(std::move(brand));
     }
-    std::sort(catalog.brands.begin(), catalog.brands.end(),
-              [&](const Brand& a, const Brand& b) { return brandPrecedes(a, b, order); });
+    catalog.brands = sortedBrands(std::move(catalog.brands), order);
+
+    // Where two records have one path, the later one's vendor stays.
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        *vendorEntries[i] = std::move(vendors[i]);
+    }
     return catalog;
 }
 
@@ -269,13 +296,7 @@ bool Catalog::productPrecedes(const Product& a, const Product& b, const text::Lo
 }
 
 bool Catalog::brandPrecedes(const Brand& a, const Brand& b, const text::LocalizedStandardOrder& order) {
-    const std::size_t aFiles = a.fileCount();
-    const std::size_t bFiles = b.fileCount();
-    if (aFiles != bFiles) {
-        return aFiles > bFiles;
-    }
-    const auto byName = order.compare(a.name, b.name);
-    return byName != 0 ? byName < 0 : text::plainLess(a.id, b.id);
+    return td::brandPrecedes(a.fileCount(), a, b.fileCount(), b, order);
 }
 
 } // namespace td

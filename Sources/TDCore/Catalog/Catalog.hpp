@@ -9,6 +9,7 @@
 #include "TDPlatform/UnicodeText.hpp"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,11 @@ struct Catalog {
     /// Sorted by `brandPrecedes`.
     std::vector<Brand> brands;
     /// The path of every input file → its final vendor key.
-    TextMap<std::string> vendorByPath;
+    TextViewMap<std::string> vendorByPath;
     /// The path of every input file → its product key.
-    TextMap<std::string> keyByPath;
+    TextViewMap<std::string> keyByPath;
+    /// Keeps the input records alive: the keys of the maps above are their paths.
+    std::shared_ptr<const void> records{};
 
     /// Groups the records into products and brands. Names shown to the user sort in `order`.
     static Catalog build(std::vector<BundleRecord> records,

@@ -95,6 +95,11 @@ std::string slug(std::string_view name) {
 }
 
 std::optional<std::string> vendorName(std::string_view auName) {
+    const auto maker = vendorNameIn(auName);
+    return maker ? std::optional(std::string(*maker)) : std::nullopt;
+}
+
+std::optional<std::string_view> vendorNameIn(std::string_view auName) {
     const auto colon = auName.find(':');
     if (colon == std::string_view::npos) {
         return std::nullopt;
@@ -103,7 +108,7 @@ std::optional<std::string> vendorName(std::string_view auName) {
     if (maker.empty()) {
         return std::nullopt;
     }
-    return std::string(maker);
+    return maker;
 }
 
 std::optional<std::string> organization(std::string_view bundleID) {

@@ -20,5 +20,7 @@ std::optional<std::string> organization(std::string_view bundleID);
 std::string slug(std::string_view name);
 /// The maker part of an Audio Unit name: the trimmed text before its first ":", when not empty.
 std::optional<std::string> vendorName(std::string_view auName);
+/// The same as a slice of `auName`.
+std::optional<std::string_view> vendorNameIn(std::string_view auName);
 
 } // namespace td::VendorResolver

@@ -30,5 +30,9 @@ struct TextEqual {
 template <class Value>
 using TextMap = std::unordered_map<std::string, Value, TextHash, TextEqual>;
 using TextSet = std::unordered_set<std::string, TextHash, TextEqual>;
+/// The same keyed by text kept elsewhere (the paths of a scan's records, say), which must outlive
+/// the map: no key is copied.
+template <class Value>
+using TextViewMap = std::unordered_map<std::string_view, Value, TextHash, TextEqual>;
 
 } // namespace td
