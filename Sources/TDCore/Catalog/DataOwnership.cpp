@@ -45,64 +45,45 @@ Index::Index(const ScanResult& scan) {
 }
 
 void Index::build() {
-    // Keys first, and the size of every folder's tables, so that no table grows as it fills.
     keys_.reserve(records_.size());
-    TextMap<std::size_t> sizes;
-    for (const BundleRecord* record : records_) {
-        keys_.push_back(ProductNamer::productKey(*record));
-        if (!isLongEnough(keys_.back())) {
-            continue;
-        }
-        const std::string_view path = folderPath(record->url);
-        if (const auto found = sizes.find(path); found != sizes.end()) {
-            ++found->second;
-        } else {
-            sizes.emplace(std::string(path), 1);
-        }
-    }
-    folders_.reserve(sizes.size());
-    for (const auto& [path, size] : sizes) {
-        Folder& folder = folders_[path];
-        folder.byKey.reserve(size);
-        folder.sortedByKey.reserve(size);
-    }
     // Scans list a folder's entries together, so the last folder is usually the one.
     Folder* folder = nullptr;
     std::string_view folderOfLast;
     for (std::size_t index = 0; index < records_.size(); ++index) {
-        if (!isLongEnough(keys_[index])) {
+        keys_.push_back(ProductNamer::productKey(*records_[index]));
+        if (!isLongEnough(keys_.back())) {
             continue;
         }
         const std::string_view path = folderPath(records_[index]->url);
         if (folder == nullptr || folderOfLast != path) {
             folderOfLast = path;
-            folder = &folders_.find(path)->second;
+            folder = &folders_[path];
         }
-        folder->byKey[keys_[index]].push_back(index);
-        folder->sortedByKey.push_back(index);
+        folder->push_back(index);
     }
     for (auto& [path, entries] : folders_) {
-        std::stable_sort(entries.sortedByKey.begin(), entries.sortedByKey.end(),
+        std::stable_sort(entries.begin(), entries.end(),
                          [&](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
     }
 }
 
-std::vector<std::size_t> Index::candidates(const Folder& folder, const std::string& itemKey) const {
+std::vector<std::size_t> Index::candidates(const Folder& folder, std::string_view itemKey) const {
+    // The run of the keys that begin with the item key's first `length` bytes narrows as the length
+    // grows, and the keys equal to those bytes lead it: they are the records whose key the item's
+    // key begins with. The last run holds the records whose key begins with the item's key.
     std::vector<std::size_t> found;
-    // Records whose key the item's key begins with (equal keys included).
-    for (std::size_t length = shortestKey; length <= itemKey.size(); ++length) {
-        const auto entry = folder.byKey.find(std::string_view(itemKey).substr(0, length));
-        if (entry != folder.byKey.end()) {
-            found.insert(found.end(), entry->second.begin(), entry->second.end());
+    auto first = folder.begin();
+    auto last = folder.end();
+    for (std::size_t length = shortestKey; length <= itemKey.size() && first != last; ++length) {
+        const std::string_view start = itemKey.substr(0, length);
+        first = std::partition_point(first, last, [&](std::size_t index) { return keys_[index] < start; });
+        last = std::partition_point(first, last,
+                                    [&](std::size_t index) { return keys_[index].starts_with(start); });
+        for (auto equal = first; equal != last && keys_[*equal].size() == length; ++equal) {
+            found.push_back(*equal);
         }
     }
-    // Records whose key begins with the item's key: one run of the keys in byte order.
-    auto run =
-        std::lower_bound(folder.sortedByKey.begin(), folder.sortedByKey.end(), itemKey,
-                         [&](std::size_t index, const std::string& key) { return keys_[index] < key; });
-    for (; run != folder.sortedByKey.end() && keys_[*run].starts_with(itemKey); ++run) {
-        found.push_back(*run);
-    }
+    found.insert(found.end(), first, last);
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace td::DataOwnership {
@@ -28,20 +29,18 @@ public:
     std::vector<const BundleRecord*> owners(const DataItem& item) const;
 
 private:
-    /// The records of one folder whose keys are long enough to own anything.
-    struct Folder {
-        /// Product key → the records with that key, in input order.
-        TextMap<std::vector<std::size_t>> byKey;
-        /// The records sorted by key, so the keys that begin with a text form one run.
-        std::vector<std::size_t> sortedByKey;
-    };
+    /// The records of one folder whose keys are long enough to own anything, sorted by key in
+    /// byte order (in input order among equal keys), so the keys that begin with a text form one
+    /// run. Keys are composed, so equal bytes are what equal text means for them.
+    using Folder = std::vector<std::size_t>;
 
     void build();
-    std::vector<std::size_t> candidates(const Folder& folder, const std::string& itemKey) const;
+    std::vector<std::size_t> candidates(const Folder& folder, std::string_view itemKey) const;
 
     std::vector<const BundleRecord*> records_;
     std::vector<std::string> keys_;
-    TextMap<Folder> folders_;
+    /// By the path of the folder, a part of the paths of its records.
+    TextViewMap<Folder> folders_;
 };
 
 /// The owners of one item among `records`, for one-off questions.
