@@ -3,8 +3,11 @@
 #include "TDCore/Catalog/DataOwnership.hpp"
 #include "TDCore/Catalog/ProductNamer.hpp"
 #include "TDCore/Catalog/VendorResolver.hpp"
+#include "TDCore/Records/HashGroups.hpp"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -55,24 +58,45 @@ bool pathsPrecede(const PluginIssue& a, const PluginIssue& b) {
         [](const FileURL& x, const FileURL& y) { return text::plainLess(x.path(), y.path()); });
 }
 
+/// A key of a few texts kept elsewhere (and a tag telling what they are), equal to another when
+/// the tags are and every text is equal to the other's under canonical equivalence.
+struct TextsKey {
+    int tag = 0;
+    std::array<std::string_view, 3> texts;
+};
+
+struct TextsKeyHash {
+    std::size_t operator()(const TextsKey& key) const {
+        const TextHash hash;
+        std::size_t seed = static_cast<std::size_t>(key.tag);
+        for (const std::string_view text : key.texts) {
+            seed ^= hash(text) + 0x9e3779b97f4a7c15ULL + (seed << 6U) + (seed >> 2U);
+        }
+        return seed;
+    }
+};
+
+struct TextsKeyEqual {
+    bool operator()(const TextsKey& a, const TextsKey& b) const {
+        const TextEqual equal;
+        return a.tag == b.tag && equal(a.texts[0], b.texts[0]) && equal(a.texts[1], b.texts[1]) &&
+               equal(a.texts[2], b.texts[2]);
+    }
+};
+
 /// Calls `each` with every plug-in ID key the record carries: its Audio Unit component IDs
-/// (Audio Unit bundles only), then its VST3 class IDs.
+/// (Audio Unit bundles only), then its VST3 class IDs. The keys refer to the record.
 template <class Each>
 void forEachIDKey(const BundleRecord& record, Each each) {
+    constexpr int auComponent = 0;
+    constexpr int vst3Class = 1;
     if (record.format == PluginFormat::au) {
         for (const auto& component : record.auComponents) {
-            std::string key;
-            key.reserve(6 + component.type.size() + component.subtype.size() + component.manufacturer.size());
-            key.append("AU|").append(component.type).append("|").append(component.subtype).append("|");
-            key.append(component.manufacturer);
-            each(std::move(key));
+            each(TextsKey{auComponent, {component.type, component.subtype, component.manufacturer}});
         }
     }
     for (const auto& classID : record.vst3ClassIDs) {
-        std::string key;
-        key.reserve(5 + classID.size());
-        key.append("VST3|").append(classID);
-        each(std::move(key));
+        each(TextsKey{vst3Class, {classID, {}, {}}});
     }
 }
 
@@ -152,66 +176,48 @@ Records pointersTo(const std::vector<BundleRecord>& records) {
     return out;
 }
 
-Records usablePlugins(const ScanResult& scan) {
-    Records out;
-    out.reserve(scan.plugins.size());
-    for (const auto& record : scan.plugins) {
-        if (record.isPlugin()) {
-            out.push_back(&record);
-        }
-    }
-    return out;
-}
-
-template <class Qualifies>
-void appendSingleFileIssues(std::vector<PluginIssue>& issues, IssueKind kind, const Records& records,
-                            Qualifies qualifies) {
+void appendSingleFileIssues(std::vector<PluginIssue>& issues, IssueKind kind, const Records& records) {
     for (const BundleRecord* record : records) {
-        if (qualifies(*record)) {
-            issues.push_back({kind, {record->url}});
-        }
+        issues.push_back({kind, {record->url}});
     }
 }
 
-/// Records grouped by a text key, the groups in the order in which their keys first appear.
-/// Stores each distinct key once and no list per group until the groups are asked for.
+/// Records grouped by a key, the groups in the order in which their keys first appear.
 class Grouping {
 public:
     explicit Grouping(std::size_t expected) {
-        ids_.reserve(expected);
-        entries_.reserve(expected);
+        keys_.reserve(expected);
+        hashes_.reserve(expected);
+        records_.reserve(expected);
     }
 
-    void add(std::string key, const BundleRecord* record) {
-        const auto [found, inserted] = ids_.try_emplace(std::move(key), ids_.size());
-        entries_.emplace_back(found->second, record);
+    void add(const TextsKey& key, const BundleRecord* record) {
+        keys_.push_back(key);
+        hashes_.push_back(TextsKeyHash{}(key));
+        records_.push_back(record);
     }
 
     /// The groups of two or more records, each in the order the records were added.
     std::vector<Records> sharedGroups() const {
-        std::vector<std::size_t> sizes(ids_.size(), 0);
-        for (const auto& entry : entries_) {
-            ++sizes[entry.first];
-        }
-        std::vector<std::size_t> slot(ids_.size(), none);
-        std::vector<Records> groups;
-        for (const auto& [group, record] : entries_) {
-            if (sizes[group] < 2) {
-                continue;
+        const TextsKeyEqual equal;
+        const auto groups = HashGroups::of(
+            hashes_, [&](std::size_t a, std::size_t b) { return equal(keys_[a], keys_[b]); }, 2);
+        std::vector<Records> out;
+        out.reserve(groups.size());
+        for (std::size_t group = 0; group < groups.size(); ++group) {
+            Records& records = out.emplace_back();
+            records.reserve(groups.groupSize(group));
+            for (auto entry = groups.begin(group); entry != groups.end(group); ++entry) {
+                records.push_back(records_[*entry]);
             }
-            if (slot[group] == none) {
-                slot[group] = groups.size();
-                groups.emplace_back().reserve(sizes[group]);
-            }
-            groups[slot[group]].push_back(record);
         }
-        return groups;
+        return out;
     }
 
 private:
-    static constexpr std::size_t none = static_cast<std::size_t>(-1);
-    TextMap<std::size_t> ids_;
-    std::vector<std::pair<std::size_t, const BundleRecord*>> entries_;
+    std::vector<TextsKey> keys_;
+    std::vector<std::size_t> hashes_;
+    std::vector<const BundleRecord*> records_;
 };
 
 std::string_view vendorOf(const BundleRecord& record, const Catalog& catalog) {
@@ -219,54 +225,70 @@ std::string_view vendorOf(const BundleRecord& record, const Catalog& catalog) {
     return found != catalog.vendorByPath.end() ? std::string_view(found->second) : VendorResolver::unknown;
 }
 
-std::vector<PluginIssue> installedTwiceOf(const Records& records, const Catalog& catalog) {
-    Grouping grouping(records.size());
-    for (const BundleRecord* record : records) {
-        if (record->fileStem.starts_with("WaveShell")) {
-            continue;
-        }
-        const std::string_view vendor = vendorOf(*record, catalog);
-        if (vendor == VendorResolver::unknown) {
-            continue;
-        }
-        const std::string name = ProductNamer::nameKey(record->fileStem);
-        const std::string_view format = rawValue(record->format);
-        std::string key;
-        key.reserve(format.size() + vendor.size() + name.size() + 2);
-        key.append(format).append("|").append(vendor).append("|").append(name);
-        grouping.add(std::move(key), record);
-    }
-    std::vector<PluginIssue> issues;
-    for (const auto& group : grouping.sharedGroups()) {
-        issues.push_back({IssueKind::installedTwice, newestFirstOf(group)});
-    }
-    std::stable_sort(issues.begin(), issues.end(), [](const PluginIssue& a, const PluginIssue& b) {
-        return text::plainLess(a.files.front().path(), b.files.front().path());
-    });
-    return issues;
-}
+/// The files of one format, vendor and name key, gathered one record at a time.
+class InstalledTwiceKeys {
+public:
+    explicit InstalledTwiceKeys(std::size_t expected) : grouping_(expected) {}
 
-std::vector<PluginIssue> samePluginIDOf(const Records& records, const std::vector<PluginIssue>& excluding) {
-    Grouping grouping(2 * records.size());
-    for (const BundleRecord* record : records) {
-        forEachIDKey(*record, [&](std::string key) { grouping.add(std::move(key), record); });
-    }
-    const InstalledTwiceFiles installedTwiceFiles(excluding);
-    std::unordered_set<std::string> reported;
-    std::vector<PluginIssue> issues;
-    for (const auto& carriers : grouping.sharedGroups()) {
-        const auto distinct = distinctByURL(carriers);
-        if (distinct.size() < 2 || installedTwiceFiles.coverAll(distinct)) {
-            continue;
+    void add(const BundleRecord& record, const Catalog& catalog) {
+        if (record.fileStem.starts_with("WaveShell")) {
+            return;
         }
-        if (!reported.insert(fileSetKey(distinct)).second) {
-            continue;
+        const std::string_view vendor = vendorOf(record, catalog);
+        if (vendor == VendorResolver::unknown) {
+            return;
         }
-        issues.push_back({IssueKind::samePluginID, newestFirstOf(distinct)});
+        names_.push_back(ProductNamer::nameKey(record.fileStem));
+        grouping_.add(TextsKey{static_cast<int>(record.format), {vendor, names_.back(), {}}}, &record);
     }
-    std::stable_sort(issues.begin(), issues.end(), pathsPrecede);
-    return issues;
-}
+
+    std::vector<PluginIssue> issues() const {
+        std::vector<PluginIssue> issues;
+        for (const auto& group : grouping_.sharedGroups()) {
+            issues.push_back({IssueKind::installedTwice, newestFirstOf(group)});
+        }
+        std::stable_sort(issues.begin(), issues.end(), [](const PluginIssue& a, const PluginIssue& b) {
+            return text::plainLess(a.files.front().path(), b.files.front().path());
+        });
+        return issues;
+    }
+
+private:
+    Grouping grouping_;
+    /// The name keys that the grouping's keys refer to; a deque never moves what it holds.
+    std::deque<std::string> names_;
+};
+
+/// The files that carry each plug-in ID, gathered one record at a time.
+class PluginIDKeys {
+public:
+    explicit PluginIDKeys(std::size_t expected) : grouping_(2 * expected) {}
+
+    void add(const BundleRecord& record) {
+        forEachIDKey(record, [&](const TextsKey& key) { grouping_.add(key, &record); });
+    }
+
+    std::vector<PluginIssue> issues(const std::vector<PluginIssue>& excluding) const {
+        const InstalledTwiceFiles installedTwiceFiles(excluding);
+        std::unordered_set<std::string> reported;
+        std::vector<PluginIssue> issues;
+        for (const auto& carriers : grouping_.sharedGroups()) {
+            const auto distinct = distinctByURL(carriers);
+            if (distinct.size() < 2 || installedTwiceFiles.coverAll(distinct)) {
+                continue;
+            }
+            if (!reported.insert(fileSetKey(distinct)).second) {
+                continue;
+            }
+            issues.push_back({IssueKind::samePluginID, newestFirstOf(distinct)});
+        }
+        std::stable_sort(issues.begin(), issues.end(), pathsPrecede);
+        return issues;
+    }
+
+private:
+    Grouping grouping_;
+};
 
 } // namespace
 
@@ -275,12 +297,20 @@ std::vector<FileURL> newestFirst(const std::vector<BundleRecord>& records) {
 }
 
 std::vector<PluginIssue> installedTwice(const std::vector<BundleRecord>& records, const Catalog& catalog) {
-    return installedTwiceOf(pointersTo(records), catalog);
+    InstalledTwiceKeys keys(records.size());
+    for (const auto& record : records) {
+        keys.add(record, catalog);
+    }
+    return keys.issues();
 }
 
 std::vector<PluginIssue> samePluginID(const std::vector<BundleRecord>& records,
                                       const std::vector<PluginIssue>& excluding) {
-    return samePluginIDOf(pointersTo(records), excluding);
+    PluginIDKeys keys(records.size());
+    for (const auto& record : records) {
+        keys.add(record);
+    }
+    return keys.issues(excluding);
 }
 
 std::vector<PluginIssue> orphanData(const ScanResult& scan) {
@@ -303,16 +333,28 @@ std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog) {
 
 std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog,
                               const DataOwnership::Index& owners) {
-    const auto usable = usablePlugins(scan);
-    auto issues = installedTwiceOf(usable, catalog);
-    const auto sameID = samePluginIDOf(usable, issues);
+    // One walk over the plug-ins gathers what every kind needs, each record read while at hand.
+    InstalledTwiceKeys installedTwiceKeys(scan.plugins.size());
+    PluginIDKeys pluginIDKeys(scan.plugins.size());
+    Records intelOnly;
+    Records notPlugins;
+    for (const auto& record : scan.plugins) {
+        if (!record.isPlugin()) {
+            notPlugins.push_back(&record);
+            continue;
+        }
+        installedTwiceKeys.add(record, catalog);
+        pluginIDKeys.add(record);
+        if (record.isIntelOnly()) {
+            intelOnly.push_back(&record);
+        }
+    }
+    auto issues = installedTwiceKeys.issues();
+    const auto sameID = pluginIDKeys.issues(issues);
     issues.insert(issues.end(), sameID.begin(), sameID.end());
-    appendSingleFileIssues(issues, IssueKind::intelOnly, usable,
-                           [](const BundleRecord& r) { return r.isIntelOnly(); });
-    appendSingleFileIssues(issues, IssueKind::legacyDisabled, pointersTo(scan.legacyDisabled),
-                           [](const BundleRecord&) { return true; });
-    appendSingleFileIssues(issues, IssueKind::notAPlugin, pointersTo(scan.plugins),
-                           [](const BundleRecord& r) { return !r.isPlugin(); });
+    appendSingleFileIssues(issues, IssueKind::intelOnly, intelOnly);
+    appendSingleFileIssues(issues, IssueKind::legacyDisabled, pointersTo(scan.legacyDisabled));
+    appendSingleFileIssues(issues, IssueKind::notAPlugin, notPlugins);
     const auto orphans = orphanData(scan, owners);
     issues.insert(issues.end(), orphans.begin(), orphans.end());
     return issues;
