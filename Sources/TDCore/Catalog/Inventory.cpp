@@ -42,6 +42,7 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan, Catalog cat
                      std::vector<PluginIssue> issues)
     : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))),
       catalog_(std::move(catalog)), issues_(std::move(issues)) {
+    mapBundles();
     buildMaps(DataOwnership::Index(*scan_));
 }
 
@@ -49,16 +50,7 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan,
                      const text::LocalizedStandardOrder& order)
     : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))) {
     const ScanResult& scanned = *scan_;
-    std::vector<const BundleRecord*> plugins;
-    plugins.reserve(scanned.plugins.size() + scanned.legacyDisabled.size() + scanned.unused.size());
-    for (const auto* list : {&scanned.plugins, &scanned.legacyDisabled, &scanned.unused}) {
-        for (const auto& record : *list) {
-            if (record.isPlugin()) {
-                plugins.push_back(&record);
-            }
-        }
-    }
-    catalog_ = Catalog::build(RecordList(scan_, std::move(plugins)), order);
+    catalog_ = Catalog::build(RecordList(scan_, mapBundles()), order);
     const DataOwnership::Index owners(scanned);
     issues_ = IssueFinder::find(scanned, catalog_, owners);
     buildMaps(owners);
@@ -74,15 +66,25 @@ Inventory Inventory::build(std::vector<PluginRoot> roots, ScanResult scan,
     return Inventory(std::move(roots), std::move(scan), order);
 }
 
-void Inventory::buildMaps(const DataOwnership::Index& owners) {
+std::vector<const BundleRecord*> Inventory::mapBundles() {
     const ScanResult& scan = *scan_;
-    itemsByPath_.reserve(scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size() +
-                         scan.dataItems.size() + scan.unusedDataItems.size());
+    const std::size_t bundles = scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size();
+    itemsByPath_.reserve(bundles + scan.dataItems.size() + scan.unusedDataItems.size());
+    std::vector<const BundleRecord*> plugins;
+    plugins.reserve(bundles);
     for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
         for (const auto& record : *list) {
             itemsByPath_.insert_or_assign(record.url.path(), InventoryItem(record));
+            if (record.isPlugin()) {
+                plugins.push_back(&record);
+            }
         }
     }
+    return plugins;
+}
+
+void Inventory::buildMaps(const DataOwnership::Index& owners) {
+    const ScanResult& scan = *scan_;
     forEachDataItem(scan, [&](const DataItem& item) {
         itemsByPath_.insert_or_assign(item.url.path(), InventoryItem(item));
     });

@@ -61,6 +61,9 @@ public:
 
 private:
     Inventory(std::vector<PluginRoot> roots, ScanResult scan, const text::LocalizedStandardOrder& order);
+    /// Maps every bundle record by path; returns those that are plug-ins, in scan order.
+    std::vector<const BundleRecord*> mapBundles();
+    /// Maps the data items (over the bundles at the same paths), their owners and the issues.
     void buildMaps(const DataOwnership::Index& owners);
 
     std::vector<PluginRoot> roots_;
