@@ -19,7 +19,7 @@ OperationRow operation(std::int64_t id, std::int64_t seq, OperationStatus status
                        std::optional<std::string> finalDestination = std::nullopt) {
     OperationRow row;
     row.id = id;
-    row.batchID = "B";
+    row.batchID = std::string("B");
     row.seq = seq;
     row.source = source;
     row.destination = finalDestination.value_or(source + " (moved)");
