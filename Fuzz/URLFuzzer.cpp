@@ -1,8 +1,12 @@
 // Addresses from servers (redirect targets, links on pages) read as URLs: on any text, parsing and
 // resolving against a base must not fail, and every URL made must report the host that libcurl
-// would contact for its text, so that redirect checks judge the real destination.
+// would contact for its text, so that redirect checks judge the real destination; its text must
+// read back to the same URL. Every address the direct reader of plain web addresses takes must be
+// the URL libcurl's reader makes of it, part for part (also with the text behind a scheme and host,
+// to reach the path, query and fragment more often).
 
 #include "TDUpdates/URL.hpp"
+#include "TDUpdates/URLParsers.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +69,32 @@ void check(const td::URL& url) {
     if ((url.scheme() == "http" || url.scheme() == "https") && (reported.empty() || !url.sameOrigin(url))) {
         std::abort();
     }
+    const auto again = td::URL::parse(url.text());
+    if (!again || again->text() != url.text() || again->host() != reported) {
+        std::abort();
+    }
+}
+
+void checkSameParts(const td::URL& direct, const td::URL& curl) {
+    if (direct.text() != curl.text() || direct.scheme() != curl.scheme() || direct.host() != curl.host() ||
+        direct.port() != curl.port() || direct.effectivePort() != curl.effectivePort() ||
+        direct.path() != curl.path() || direct.query() != curl.query() ||
+        direct.fragment() != curl.fragment() || !(direct == curl)) {
+        std::abort();
+    }
+}
+
+/// The direct reader's URL, if it takes the text, is libcurl's reader's URL.
+void checkDirectReading(const std::string& text) {
+    const auto direct = td::urlparsing::plainWebAddress(text);
+    if (!direct) {
+        return;
+    }
+    const auto curl = td::urlparsing::throughCurl(text);
+    if (!curl) {
+        std::abort();
+    }
+    checkSameParts(*direct, *curl);
 }
 
 } // namespace
@@ -77,6 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (const auto resolved = base.resolving(text)) {
         check(*resolved);
+    }
+    checkDirectReading(std::string(text));
+    for (const auto* prefix : {"http://", "https://a.example/"}) {
+        const std::string address = prefix + std::string(text);
+        checkDirectReading(address);
+        if (const auto parsed = td::URL::parse(address)) {
+            check(*parsed);
+        }
     }
     for (const char c : td::URL::percentEncoded(text)) {
         if (static_cast<unsigned char>(c) >= 0x80) {

@@ -42,8 +42,7 @@ Date parsedDate(std::string_view text) {
 
 URL parsedURL(std::string_view text) {
     auto url = URL::parse(text);
-    // The parser decodes escapes in a host ("a%ffb.example"); an address whose text then is no
-    // longer UTF-8 is not taken, so that every list read can be written again.
+    // Every list read must be written again: an address whose text is no UTF-8 is not taken.
     if (!url || !text::isValidUTF8(url->text())) {
         throw DecodingError("expected an absolute address");
     }

@@ -1,13 +1,20 @@
 #pragma once
-// An absolute web address as a plain value, parsed and resolved by libcurl's URL parser. The host
-// keeps the form the address was written in (letter case and percent escapes), as requests and
-// their errors report it.
+// An absolute web address as a plain value, parsed and resolved by libcurl's URL parser (plain web
+// addresses are read directly, to the same parts). The host keeps the form the address was written
+// in (letter case and percent escapes), as requests and their errors report it.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace td {
+
+class URL;
+
+namespace urlparsing {
+std::optional<URL> plainWebAddress(std::string_view text);
+std::optional<URL> throughCurl(std::string_view text);
+} // namespace urlparsing
 
 class URL {
 public:
@@ -25,7 +32,8 @@ public:
     /// putting text into a path segment or a query value.
     static std::string percentEncoded(std::string_view component);
 
-    /// The normalised text form ("http://Host/path?query#fragment").
+    /// The normalised text form ("http://Host/path?query#fragment"); its host is written as host()
+    /// reports it.
     const std::string& text() const noexcept { return text_; }
     /// Lower-cased.
     const std::string& scheme() const noexcept { return scheme_; }
@@ -48,6 +56,9 @@ public:
     friend bool operator==(const URL& a, const URL& b) { return a.text_ == b.text_; }
 
 private:
+    friend std::optional<URL> urlparsing::plainWebAddress(std::string_view text);
+    friend std::optional<URL> urlparsing::throughCurl(std::string_view text);
+
     URL() = default;
     static std::optional<URL> fromParser(void* handle, std::string host);
     /// This address with its fragment replaced (none removes it).

@@ -32,6 +32,16 @@ TEST(FeedJSON, WritesThePinnedTextAndReadsItBack) {
     EXPECT_EQ(decodedByDocument(sampleJSON()), feed);
 }
 
+TEST(FeedJSON, AnAddressWithEscapesInItsHostIsWrittenBackAsItWasRead) {
+    for (const char* address : {"https://arbor%ff.example/notes", "https://b%C3%BCcher.example/notes"}) {
+        json changed = sampleJSON();
+        changed["products"]["arbor|verb"]["notes"] = address;
+        const Feed feed = decodedByDocument(changed);
+        EXPECT_EQ(feed.products.at("arbor|verb").notes->text(), address);
+        EXPECT_EQ(json::parse(FeedEncoder::encoded(json(feed))), changed) << address;
+    }
+}
+
 TEST(FeedJSON, WritesEveryRequiredMemberAndNoAbsentOptional) {
     const Feed empty{1, fixtures::date(2026, 1, 2, 3, 4, 5), {}, {}, {}, {}, {}, {}, {}};
     EXPECT_EQ(
@@ -205,8 +215,6 @@ TEST(FeedJSON, AnyOtherFaultFailsTheWholeList) {
         {"release version a number", [](json& j) { j["products"]["arbor|verb"]["version"] = 2; }},
         {"release download relative",
          [](json& j) { j["products"]["arbor|verb"]["download"] = "/downloads"; }},
-        {"release notes whose host escapes a byte that is no UTF-8",
-         [](json& j) { j["products"]["arbor|verb"]["notes"] = "https://arbor%ff.example/notes"; }},
         {"installer without url", [](json& j) { j["products"]["arbor|verb"]["installer"].erase("url"); }},
         {"installer without fileName",
          [](json& j) { j["products"]["arbor|verb"]["installer"].erase("fileName"); }},

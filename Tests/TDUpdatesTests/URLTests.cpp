@@ -1,4 +1,5 @@
 #include "TDUpdates/URL.hpp"
+#include "TDUpdates/URLParsers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,133 @@ TEST(URL, ParsesAbsoluteAddressesIntoTheirParts) {
     }
     EXPECT_EQ(URL::parse("https://Example.COM/a/b?x=1#top")->text(), "https://Example.COM/a/b?x=1#top");
     EXPECT_EQ(URL::parse("https://example.com/a/b#top")->fragment(), "top");
+}
+
+void expectSameParts(const URL& direct, const URL& curl, std::string_view text) {
+    EXPECT_EQ(direct.text(), curl.text()) << text;
+    EXPECT_EQ(direct.scheme(), curl.scheme()) << text;
+    EXPECT_EQ(direct.host(), curl.host()) << text;
+    EXPECT_EQ(direct.port(), curl.port()) << text;
+    EXPECT_EQ(direct.path(), curl.path()) << text;
+    EXPECT_EQ(direct.query(), curl.query()) << text;
+    EXPECT_EQ(direct.fragment(), curl.fragment()) << text;
+    EXPECT_EQ(direct, curl) << text;
+}
+
+// Plain web addresses are read without libcurl; both readers must give the same URL, and whatever
+// the direct reader is not sure of goes to libcurl.
+TEST(URL, ReadsPlainAddressesDirectlyToWhatLibcurlReads) {
+    using std::nullopt;
+    const struct {
+        const char* text;
+        bool direct;
+        const char* expected; // the text form, nullptr for no address
+        const char* host;
+        std::optional<int> port;
+        const char* path;
+        std::optional<std::string> query;
+        std::optional<std::string> fragment;
+    } cases[] = {
+        {"https://cdn.vendor7.example/files/product7-3.2.7.dmg", true,
+         "https://cdn.vendor7.example/files/product7-3.2.7.dmg", "cdn.vendor7.example", nullopt,
+         "/files/product7-3.2.7.dmg", nullopt, nullopt},
+        {"HtTpS://Www.Vendor.EXAMPLE/A", true, "https://Www.Vendor.EXAMPLE/A", "Www.Vendor.EXAMPLE", nullopt,
+         "/A", nullopt, nullopt},
+        {"http://host", true, "http://host/", "host", nullopt, "/", nullopt, nullopt},
+        {"http://host?x=1", true, "http://host/?x=1", "host", nullopt, "/", "x=1", nullopt},
+        {"http://host#top", true, "http://host/#top", "host", nullopt, "/", nullopt, "top"},
+        {"http://host:80/", true, "http://host:80/", "host", 80, "/", nullopt, nullopt},
+        {"https://host:443", true, "https://host:443/", "host", 443, "/", nullopt, nullopt},
+        {"http://host:1/", true, "http://host:1/", "host", 1, "/", nullopt, nullopt},
+        {"http://host:65535/", true, "http://host:65535/", "host", 65535, "/", nullopt, nullopt},
+        {"http://host:0/", false, "http://host:0/", "host", 0, "/", nullopt, nullopt},
+        {"http://host:0080/", false, "http://host:80/", "host", 80, "/", nullopt, nullopt},
+        {"http://host:/", false, "http://host/", "host", nullopt, "/", nullopt, nullopt},
+        {"http://host:65536/", false, nullptr, "", nullopt, "", nullopt, nullopt},
+        {"http://host:8a/", false, nullptr, "", nullopt, "", nullopt, nullopt},
+        {"http://h/a/./b/../c", false, "http://h/a/c", "h", nullopt, "/a/c", nullopt, nullopt},
+        {"http://h/a/..", false, "http://h/", "h", nullopt, "/", nullopt, nullopt},
+        {"http://h/a/.b/..c/...", true, "http://h/a/.b/..c/...", "h", nullopt, "/a/.b/..c/...", nullopt,
+         nullopt},
+        {"http://h//a/", true, "http://h//a/", "h", nullopt, "//a/", nullopt, nullopt},
+        {"http://h/a?x/../y#z/./w", true, "http://h/a?x/../y#z/./w", "h", nullopt, "/a", "x/../y", "z/./w"},
+        {"http://h/a?b?c#d?e/f", true, "http://h/a?b?c#d?e/f", "h", nullopt, "/a", "b?c", "d?e/f"},
+        {"http://h/a#b#c", false, "http://h/a#b#c", "h", nullopt, "/a", nullopt, "b#c"},
+        {"http://h/?", false, "http://h/", "h", nullopt, "/", nullopt, nullopt},
+        {"http://h/#", false, "http://h/", "h", nullopt, "/", nullopt, nullopt},
+        {"http://h/p;q=1,2:3@4!$&'()*+~_", true, "http://h/p;q=1,2:3@4!$&'()*+~_", "h", nullopt,
+         "/p;q=1,2:3@4!$&'()*+~_", nullopt, nullopt},
+        {"http://h/%7Eu/a%20b?q=%2F", true, "http://h/%7Eu/a%20b?q=%2F", "h", nullopt, "/%7Eu/a%20b", "q=%2F",
+         nullopt},
+        {"http://h/%zz", false, "http://h/%zz", "h", nullopt, "/%zz", nullopt, nullopt},
+        {"http://a.example./", true, "http://a.example./", "a.example.", nullopt, "/", nullopt, nullopt},
+        {"http://a-b.c1.2.3.4/", true, "http://a-b.c1.2.3.4/", "a-b.c1.2.3.4", nullopt, "/", nullopt,
+         nullopt},
+        {"http://1.2.3.4/", false, "http://1.2.3.4/", "1.2.3.4", nullopt, "/", nullopt, nullopt},
+        {"http://1.2.3/", false, "http://1.2.0.3/", "1.2.0.3", nullopt, "/", nullopt, nullopt},
+        {"http://0x7f.1/", false, "http://127.0.0.1/", "127.0.0.1", nullopt, "/", nullopt, nullopt},
+        {"http://user@h/", false, "http://user@h/", "h", nullopt, "/", nullopt, nullopt},
+        {"http://a.example\\@b.example/", false, "http://a.example\\@b.example/", "b.example", nullopt, "/",
+         nullopt, nullopt},
+        {"http://a_b.example/", false, "http://a_b.example/", "a_b.example", nullopt, "/", nullopt, nullopt},
+        {"http://h/a|b", false, "http://h/a|b", "h", nullopt, "/a|b", nullopt, nullopt},
+        {"http://h/a b", false, nullptr, "", nullopt, "", nullopt, nullopt},
+        {"ftp://h/x", false, "ftp://h/x", "h", nullopt, "/x", nullopt, nullopt},
+        {"http:///x", false, nullptr, "", nullopt, "", nullopt, nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto direct = urlparsing::plainWebAddress(c.text);
+        const auto curl = urlparsing::throughCurl(c.text);
+        const auto url = URL::parse(c.text);
+        EXPECT_EQ(direct.has_value(), c.direct) << c.text;
+        if (!c.expected) {
+            EXPECT_FALSE(url) << c.text;
+            EXPECT_FALSE(curl) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(url) << c.text;
+        ASSERT_TRUE(curl) << c.text;
+        EXPECT_EQ(url->text(), c.expected) << c.text;
+        EXPECT_EQ(url->host(), c.host) << c.text;
+        EXPECT_EQ(url->port(), c.port) << c.text;
+        EXPECT_EQ(url->path(), c.path) << c.text;
+        EXPECT_EQ(url->query(), c.query) << c.text;
+        EXPECT_EQ(url->fragment(), c.fragment) << c.text;
+        expectSameParts(*url, *curl, c.text);
+        if (direct) {
+            expectSameParts(*direct, *curl, c.text);
+        }
+    }
+    EXPECT_TRUE(urlparsing::plainWebAddress("https://h/" + std::string(4086, 'a')));
+    EXPECT_FALSE(urlparsing::plainWebAddress("https://h/" + std::string(4087, 'a')));
+}
+
+// libcurl writes a host with its escapes decoded; the text keeps it as the host is reported, so
+// that it reads back to the same host and stays UTF-8 where the address was.
+TEST(URL, WritesTheHostInTheTextAsItIsReported) {
+    const struct {
+        const char* text;
+        const char* expected;
+        const char* host;
+    } cases[] = {
+        {"http://a%ffb.example/x", "http://a%ffb.example/x", "a%ffb.example"},
+        {"http://b\xC3\xBC"
+         "cher.de/",
+         "http://b%C3%BCcher.de/", "b%C3%BCcher.de"},
+        {"http://user:pw@Ex%41mple.com:81/p", "http://user:pw@Ex%41mple.com:81/p", "Ex%41mple.com"},
+        {"http://a.example%5C@b%2Eexample/", "http://a.example%5C@b%2Eexample/", "b%2Eexample"},
+        {"http://[::1]:8/", "http://[::1]:8/", "[::1]"},
+    };
+    for (const auto& c : cases) {
+        const auto url = URL::parse(c.text);
+        ASSERT_TRUE(url) << c.text;
+        EXPECT_EQ(url->text(), c.expected) << c.text;
+        EXPECT_EQ(url->host(), c.host) << c.text;
+        const auto again = URL::parse(url->text());
+        ASSERT_TRUE(again) << c.text;
+        EXPECT_EQ(again->text(), url->text()) << c.text;
+        EXPECT_EQ(again->host(), url->host()) << c.text;
+    }
 }
 
 TEST(URL, RefusesWhatIsNoAbsoluteAddress) {
