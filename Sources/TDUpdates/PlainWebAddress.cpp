@@ -1,66 +1,66 @@
 #include "TDUpdates/URLParsers.hpp"
 
+#include <array>
+#include <cstdint>
+
 namespace td::urlparsing {
 namespace {
 
 constexpr std::size_t longestPlainAddress = 4096;
 
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+/// What a character may be in a plain address, as bits.
+enum CharacterClass : std::uint8_t {
+    letter = 1,
+    digit = 2,
+    hexDigit = 4,
+    /// Unreserved characters, sub-delimiters, ":", "@" and "/": what a path holds unescaped.
+    pathCharacter = 8,
+    /// Also "?", which a query and a fragment hold.
+    queryCharacter = 16,
+};
+
+constexpr std::array<std::uint8_t, 256> characterClasses = [] {
+    std::array<std::uint8_t, 256> table{};
+    const auto add = [&](std::string_view characters, std::uint8_t bits) {
+        for (const char c : characters) {
+            table[static_cast<unsigned char>(c)] |= bits;
+        }
+    };
+    const std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const std::string_view digits = "0123456789";
+    add(letters, letter | pathCharacter | queryCharacter);
+    add(digits, digit | hexDigit | pathCharacter | queryCharacter);
+    add("ABCDEFabcdef", hexDigit);
+    add("-._~!$&'()*+,;=:@/", pathCharacter | queryCharacter);
+    add("?", queryCharacter);
+    return table;
+}();
+
+bool is(char c, std::uint8_t bits) {
+    return (characterClasses[static_cast<unsigned char>(c)] & bits) != 0;
 }
 bool isHostCharacter(char c) {
-    return isLetter(c) || isDigit(c) || c == '-' || c == '.';
+    return is(c, letter | digit) || c == '-' || c == '.';
 }
 
-/// Unreserved characters, sub-delimiters, ":" and "@": what a path segment holds unescaped.
-bool isSegmentCharacter(char c) {
-    switch (c) {
-    case '-':
-    case '.':
-    case '_':
-    case '~':
-    case '!':
-    case '$':
-    case '&':
-    case '\'':
-    case '(':
-    case ')':
-    case '*':
-    case '+':
-    case ',':
-    case ';':
-    case '=':
-    case ':':
-    case '@':
-        return true;
-    default:
-        return isLetter(c) || isDigit(c);
-    }
-}
-
-/// Reads the text from `at` up to the end or to one of the stop characters, accepting segment
-/// characters, "%" with two hex digits and the extra characters; none when anything else comes.
-std::optional<std::size_t> componentEnd(std::string_view text, std::size_t at, std::string_view extra,
+/// Reads the text from `at` up to the end or to the first character outside `allowed` that is no
+/// "%" with two hex digits; the end of the component when it is the end of the text or a `stop`,
+/// none when it is anything else.
+std::optional<std::size_t> componentEnd(std::string_view text, std::size_t at, std::uint8_t allowed,
                                         std::string_view stops) {
-    for (; at < text.size(); ++at) {
+    while (at < text.size()) {
         const char c = text[at];
-        if (stops.find(c) != std::string_view::npos) {
+        if (is(c, allowed)) {
+            ++at;
+        } else if (c == '%' && at + 2 < text.size() && is(text[at + 1], hexDigit) &&
+                   is(text[at + 2], hexDigit)) {
+            at += 3;
+        } else {
             break;
         }
-        if (c == '%') {
-            if (at + 2 >= text.size() || !isHexDigit(text[at + 1]) || !isHexDigit(text[at + 2])) {
-                return std::nullopt;
-            }
-            at += 2;
-        } else if (!isSegmentCharacter(c) && extra.find(c) == std::string_view::npos) {
-            return std::nullopt;
-        }
+    }
+    if (at < text.size() && stops.find(text[at]) == std::string_view::npos) {
+        return std::nullopt;
     }
     return at;
 }
@@ -101,7 +101,7 @@ std::optional<int> plainPort(std::string_view digits) {
     }
     int value = 0;
     for (const char c : digits) {
-        if (!isDigit(c)) {
+        if (!is(c, digit)) {
             return std::nullopt;
         }
         value = value * 10 + (c - '0');
@@ -129,7 +129,7 @@ std::optional<URL> plainWebAddress(std::string_view text) {
     const std::size_t hostStart = separator + 3;
     std::size_t at = hostStart;
     // A host starting with a digit may be read as a number ("0x7f.1", "127.1").
-    if (at == text.size() || !isLetter(text[at])) {
+    if (at == text.size() || !is(text[at], letter)) {
         return std::nullopt;
     }
     while (at < text.size() && isHostCharacter(text[at])) {
@@ -140,7 +140,7 @@ std::optional<URL> plainWebAddress(std::string_view text) {
     if (at < text.size() && text[at] == ':') {
         const std::size_t portStart = at + 1;
         at = portStart;
-        while (at < text.size() && isDigit(text[at])) {
+        while (at < text.size() && is(text[at], digit)) {
             ++at;
         }
         port = plainPort(text.substr(portStart, at - portStart));
@@ -152,7 +152,7 @@ std::optional<URL> plainWebAddress(std::string_view text) {
     if (at < text.size() && text[at] != '/' && text[at] != '?' && text[at] != '#') {
         return std::nullopt;
     }
-    const auto pathEnd = componentEnd(text, at, "/", "?#");
+    const auto pathEnd = componentEnd(text, at, pathCharacter, "?#");
     if (!pathEnd) {
         return std::nullopt;
     }
@@ -163,7 +163,7 @@ std::optional<URL> plainWebAddress(std::string_view text) {
     at = *pathEnd;
     std::optional<std::string_view> query;
     if (at < text.size() && text[at] == '?') {
-        const auto end = componentEnd(text, at + 1, "/?", "#");
+        const auto end = componentEnd(text, at + 1, queryCharacter, "#");
         if (!end || *end == at + 1) {
             return std::nullopt;
         }
@@ -172,7 +172,7 @@ std::optional<URL> plainWebAddress(std::string_view text) {
     }
     std::optional<std::string_view> fragment;
     if (at < text.size()) {
-        const auto end = componentEnd(text, at + 1, "/?", "");
+        const auto end = componentEnd(text, at + 1, queryCharacter, "");
         if (!end || *end == at + 1) {
             return std::nullopt;
         }
