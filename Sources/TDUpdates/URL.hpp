@@ -19,8 +19,9 @@ std::optional<URL> throughCurl(std::string_view text);
 class URL {
 public:
     /// Parses an absolute address ("scheme://authority/path?query#fragment", any scheme). None for
-    /// a relative reference, for characters that must be escaped (spaces, controls), and for an
-    /// address with "//" but an empty authority.
+    /// a relative reference, for characters that must be escaped (spaces, controls), for an
+    /// address with "//" but an empty authority, and for a host holding "%" once its escapes are
+    /// decoded ("%253").
     static std::optional<URL> parse(std::string_view text);
 
     /// The reference (an absolute address, "//host/...", "/path", "path", "?query", "#fragment" or

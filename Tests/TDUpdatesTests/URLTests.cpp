@@ -178,6 +178,11 @@ TEST(URL, RefusesWhatIsNoAbsoluteAddress) {
     using namespace std::string_view_literals;
     EXPECT_FALSE(URL::parse("http://a.example\0.b.example/"sv)) << "a text the parser would cut short";
     EXPECT_FALSE(URL::parse("http://a.example/x")->resolving("/y\0z"sv));
+    // libcurl escapes a decoded "%" in a host again each time it writes the address.
+    EXPECT_FALSE(URL::parse("http://%253/"));
+    EXPECT_FALSE(URL::parse("http://a.example/x")->resolving("//a%3.example/"));
+    // libcurl reads "6:" as a scheme, which no address here starts with.
+    EXPECT_FALSE(URL::parse("http://a.example/x")->resolving("6:/y"));
 }
 
 TEST(URL, ResolvesReferencesAgainstABase) {
