@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace td {
 
@@ -377,39 +380,77 @@ private:
         return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
     }
 
+    /// Whether eight bytes are all plain: none is below 0x20, from 0x80, a quote or a backslash.
+    static bool allPlain(std::uint64_t bytes) {
+        constexpr std::uint64_t ones = 0x0101010101010101U;
+        constexpr std::uint64_t highBits = 0x8080808080808080U;
+        const auto hasZeroByte = [](std::uint64_t v) { return (v - ones) & ~v & highBits; };
+        const std::uint64_t below0x20 = (bytes - ones * 0x20) & ~bytes & highBits;
+        return ((bytes & highBits) | below0x20 | hasZeroByte(bytes ^ (ones * '"')) |
+                hasZeroByte(bytes ^ (ones * '\\'))) == 0;
+    }
+
+    void skipPlain() {
+        while (position_ + 8 <= text_.size()) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, text_.data() + position_, sizeof bytes);
+            if (!allPlain(bytes)) {
+                break;
+            }
+            position_ += 8;
+        }
+        while (position_ < text_.size() && isPlain(text_[position_])) {
+            ++position_;
+        }
+    }
+
+    /// A decoded string kept in the document. It is never longer than its text with the escapes, so
+    /// all of them fit into one buffer of the text's size, which therefore never moves.
+    std::string_view kept(const std::string& decoded) {
+        if (!document_.decoded_) {
+            document_.decoded_ = std::make_unique_for_overwrite<char[]>(text_.size());
+        }
+        if (decoded.size() > text_.size() - document_.decodedSize_) {
+            throw std::logic_error("a decoded string longer than its text");
+        }
+        char* const start = document_.decoded_.get() + document_.decodedSize_;
+        std::memcpy(start, decoded.data(), decoded.size());
+        document_.decodedSize_ += decoded.size();
+        return {start, decoded.size()};
+    }
+
     /// A string at the position (its opening quote), as a node.
     bool stringNode() {
         ++position_;
         const std::size_t start = position_;
-        std::string* decoded = nullptr;
+        bool escaped = false;
         std::size_t plainStart = start;
         while (position_ < text_.size()) {
-            while (position_ < text_.size() && isPlain(text_[position_])) {
-                ++position_;
-            }
+            skipPlain();
             if (position_ >= text_.size()) {
                 break;
             }
             const auto c = static_cast<unsigned char>(text_[position_]);
             if (c == '"') {
                 const std::uint32_t index = push(Kind::string);
-                if (decoded == nullptr) {
+                if (!escaped) {
                     document_.nodes_[index].text = text_.substr(start, position_ - start);
                 } else {
-                    decoded->append(text_.substr(plainStart, position_ - plainStart));
-                    document_.nodes_[index].text = *decoded;
+                    decoding_.append(text_.substr(plainStart, position_ - plainStart));
+                    document_.nodes_[index].text = kept(decoding_);
                 }
                 ++position_;
                 close(index);
                 return true;
             }
             if (c == '\\') {
-                if (decoded == nullptr) {
-                    decoded = &document_.decoded_.emplace_back();
+                if (!escaped) {
+                    escaped = true;
+                    decoding_.clear();
                 }
-                decoded->append(text_.substr(plainStart, position_ - plainStart));
+                decoding_.append(text_.substr(plainStart, position_ - plainStart));
                 ++position_;
-                if (!escape(*decoded)) {
+                if (!escape(decoding_)) {
                     return false;
                 }
                 plainStart = position_;
@@ -432,6 +473,8 @@ private:
     JSONDocument& document_;
     std::size_t position_ = 0;
     bool tooDeep_ = false;
+    /// The string being decoded, when it has escapes.
+    std::string decoding_;
 };
 
 JSONDocument JSONDocument::parse(std::string_view text) {

@@ -4,11 +4,11 @@
 // views into the text, which must outlive the document. It reads exactly the texts that
 // nlohmann-json reads, with the same values: a leading byte-order mark is skipped, a repeated
 // member name is read as its last occurrence, a NUL byte after the value ends the text, and
-// integers are told from other numbers the same way. Nesting deeper than `maximumDepth` is reported as such, so that the caller can hand the
-// text to nlohmann-json instead.
+// integers are told from other numbers the same way. Nesting deeper than `maximumDepth` is reported as such,
+// so that the caller can hand the text to nlohmann-json instead.
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -44,8 +44,10 @@ private:
 
     Status status_ = Status::invalid;
     std::vector<Node> nodes_;
-    /// The decoded strings that had escapes; a deque, so that views into them stay valid.
-    std::deque<std::string> decoded_;
+    /// The decoded strings that had escapes, one after the other in a buffer of the text's size,
+    /// which views into them share (so a document is moved, never copied).
+    std::unique_ptr<char[]> decoded_;
+    std::size_t decodedSize_ = 0;
 };
 
 /// One value of a document; cheap to copy, valid while the document lives.
