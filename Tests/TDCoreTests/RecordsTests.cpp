@@ -1,6 +1,7 @@
 #include "Support/RecordFixtures.hpp"
 #include "TDCore/Records/BundleRecord.hpp"
 #include "TDCore/Records/DataItem.hpp"
+#include "TDCore/Records/HashGroups.hpp"
 #include "TDCore/Records/PluginFormat.hpp"
 #include "TDCore/Records/RawValueJSON.hpp"
 #include "TDCore/Scanning/ScanResult.hpp"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace td {
 namespace {
@@ -123,6 +125,34 @@ TEST(DataItem, EqualityAndStem) {
     EXPECT_EQ(folder.stem(), "Synth.presets");
     const DataItem bare{FileURL("/VST3/License"), PluginFormat::vst3, RootScope::user, false};
     EXPECT_EQ(bare.stem(), "License");
+}
+
+TEST(HashGroups, GroupsEqualItemsInTheOrderTheyFirstAppearWhateverTheHashesShare) {
+    // Items 0..7 are the letters; a at 0, 2 and 7, b at 1 and 4, c at 3 and 6, d at 5.
+    const std::string letters = "abacbdca";
+    const auto equal = [&](std::size_t x, std::size_t y) { return letters[x] == letters[y]; };
+    using Groups = std::vector<std::vector<std::size_t>>;
+    const Groups all{{0, 2, 7}, {1, 4}, {3, 6}, {5}};
+    const struct {
+        const char* name;
+        std::vector<std::size_t> hashes;
+        std::size_t minimumSize;
+        Groups groups;
+    } cases[] = {
+        {"one hash per letter", {1, 2, 1, 3, 2, 4, 3, 1}, 1, all},
+        {"every hash the same", std::vector<std::size_t>(8, 7), 1, all},
+        {"two letters share a hash", {1, 1, 1, 2, 1, 2, 2, 1}, 1, all},
+        {"groups of one left out", std::vector<std::size_t>(8, 7), 2, {{0, 2, 7}, {1, 4}, {3, 6}}},
+        {"no items", {}, 1, {}},
+    };
+    for (const auto& c : cases) {
+        const auto groups = HashGroups::of(c.hashes, equal, c.minimumSize);
+        Groups found;
+        for (std::size_t group = 0; group < groups.size(); ++group) {
+            found.emplace_back(groups.begin(group), groups.end(group));
+        }
+        EXPECT_EQ(found, c.groups) << c.name;
+    }
 }
 
 } // namespace

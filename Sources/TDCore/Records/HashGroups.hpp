@@ -1,10 +1,11 @@
 #pragma once
-// Groups of equal items among many, found by sorting the items' hashes rather than by filling a
-// hash table: the work runs over contiguous arrays, and only items with equal hashes are compared.
+// Groups of equal items among many, found by spreading the items' hashes over an array of buckets
+// (a counting sort) rather than by filling a hash table: every step runs over contiguous arrays
+// in time linear in the number of items, and only items with equal hashes are compared.
 
-#include <algorithm>
+#include <bit>
 #include <cstddef>
-#include <utility>
+#include <cstdint>
 #include <vector>
 
 namespace td {
@@ -29,64 +30,80 @@ struct HashGroups {
     /// `hashes[i]` is the hash of item i: equal items must have equal hashes.
     template <class Equal>
     static HashGroups of(const std::vector<std::size_t>& hashes, Equal equal, std::size_t minimumSize = 1) {
-        std::vector<std::pair<std::size_t, std::size_t>> byHash; // (hash, item)
-        byHash.reserve(hashes.size());
-        for (std::size_t item = 0; item < hashes.size(); ++item) {
-            byHash.emplace_back(hashes[item], item);
-        }
-        std::sort(byHash.begin(), byHash.end());
+        const std::size_t count = hashes.size();
+        const auto bucketed = inBuckets(hashes);
 
-        // Each group as (first item, where its items start in `found`).
-        std::vector<std::pair<std::size_t, std::size_t>> groups;
-        std::vector<std::size_t> found;
-        found.reserve(hashes.size());
-        std::vector<std::size_t> rest;
-        for (auto run = byHash.begin(); run != byHash.end();) {
-            auto last = run + 1;
-            while (last != byHash.end() && last->first == run->first) {
-                ++last;
-            }
-            rest.clear();
-            for (auto entry = run; entry != last; ++entry) {
-                rest.push_back(entry->second);
-            }
-            run = last;
-            // The run holds one group, except where different items share a hash.
-            while (rest.size() >= minimumSize && !rest.empty()) {
-                const std::size_t first = rest.front();
-                const std::size_t start = found.size();
-                std::size_t kept = 0;
-                for (const std::size_t item : rest) {
-                    if (item == first || equal(first, item)) {
-                        found.push_back(item);
-                    } else {
-                        rest[kept++] = item;
+        // Each item's class of equal items; the classes of a bucket are told apart by comparing
+        // with each class's first item.
+        constexpr std::size_t none = SIZE_MAX;
+        std::vector<std::size_t> classOf(count);
+        std::vector<std::size_t> classSizes;
+        std::vector<std::size_t> firsts; // of the classes of the current bucket
+        for (std::size_t bucket = 0; bucket + 1 < bucketed.starts.size(); ++bucket) {
+            const std::size_t firstClass = classSizes.size();
+            firsts.clear();
+            for (std::size_t slot = bucketed.starts[bucket]; slot < bucketed.starts[bucket + 1]; ++slot) {
+                const std::size_t item = bucketed.items[slot];
+                std::size_t found = none;
+                for (std::size_t c = 0; c < firsts.size() && found == none; ++c) {
+                    if (hashes[firsts[c]] == hashes[item] && equal(firsts[c], item)) {
+                        found = firstClass + c;
                     }
                 }
-                rest.resize(kept);
-                if (found.size() - start < minimumSize) {
-                    found.resize(start);
-                } else {
-                    groups.emplace_back(first, start);
+                if (found == none) {
+                    found = classSizes.size();
+                    classSizes.push_back(0);
+                    firsts.push_back(item);
                 }
+                classOf[item] = found;
+                ++classSizes[found];
             }
         }
 
-        std::vector<std::size_t> ends(groups.size());
-        std::vector<std::size_t> order(groups.size());
-        for (std::size_t g = 0; g < groups.size(); ++g) {
-            ends[g] = g + 1 < groups.size() ? groups[g + 1].second : found.size();
-            order[g] = g;
-        }
-        std::sort(order.begin(), order.end(),
-                  [&](std::size_t a, std::size_t b) { return groups[a].first < groups[b].first; });
+        // The classes large enough become groups, numbered in the order of their first items.
+        std::vector<std::size_t> groupOf(classSizes.size(), none);
         HashGroups out;
-        out.items.reserve(found.size());
-        out.starts.reserve(groups.size() + 1);
-        for (const std::size_t g : order) {
-            out.items.insert(out.items.end(), found.begin() + static_cast<std::ptrdiff_t>(groups[g].second),
-                             found.begin() + static_cast<std::ptrdiff_t>(ends[g]));
-            out.starts.push_back(out.items.size());
+        for (std::size_t item = 0; item < count; ++item) {
+            const std::size_t c = classOf[item];
+            if (classSizes[c] >= minimumSize && groupOf[c] == none) {
+                groupOf[c] = out.size();
+                out.starts.push_back(out.starts.back() + classSizes[c]);
+            }
+        }
+        std::vector<std::size_t> filled(out.starts.begin(), out.starts.end() - 1);
+        out.items.resize(out.starts.back());
+        for (std::size_t item = 0; item < count; ++item) {
+            if (const std::size_t group = groupOf[classOf[item]]; group != none) {
+                out.items[filled[group]++] = item;
+            }
+        }
+        return out;
+    }
+
+private:
+    /// The items spread over about as many buckets as there are items, by the top bits of their
+    /// mixed hashes, in ascending order within each bucket.
+    static HashGroups inBuckets(const std::vector<std::size_t>& hashes) {
+        const std::size_t count = hashes.size();
+        const unsigned bits = static_cast<unsigned>(std::bit_width(count));
+        const auto bucketOf = [&](std::size_t hash) -> std::size_t {
+            constexpr std::uint64_t mix = 0x9E3779B97F4A7C15ULL;
+            return bits == 0
+                       ? 0
+                       : static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * mix) >> (64U - bits));
+        };
+        HashGroups out;
+        out.starts.assign((std::size_t{1} << bits) + 1, 0);
+        for (const std::size_t hash : hashes) {
+            ++out.starts[bucketOf(hash) + 1];
+        }
+        for (std::size_t bucket = 1; bucket < out.starts.size(); ++bucket) {
+            out.starts[bucket] += out.starts[bucket - 1];
+        }
+        std::vector<std::size_t> filled(out.starts.begin(), out.starts.end() - 1);
+        out.items.resize(count);
+        for (std::size_t item = 0; item < count; ++item) {
+            out.items[filled[bucketOf(hashes[item])]++] = item;
         }
         return out;
     }
