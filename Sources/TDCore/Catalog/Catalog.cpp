@@ -101,12 +101,12 @@ void adoptUnknownFiles(const RecordList& records, const std::vector<std::string>
 
 /// Passes 5 and 6: all files of a vendor move to a distributor when the distributor's name is
 /// what the vendor's Audio Unit names mostly say.
-void moveToDistributors(const RecordList& records, std::vector<std::string>& vendors) {
+/// `named` lists the records that have Audio Unit names, in order.
+void moveToDistributors(const RecordList& records, const std::vector<std::size_t>& named,
+                        std::vector<std::string>& vendors) {
     std::unordered_map<std::string_view, MakerCounts> countsByVendor;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (!records[i].auNames.empty()) {
-            countMakers(countsByVendor[vendors[i]], records[i]);
-        }
+    for (const std::size_t i : named) {
+        countMakers(countsByVendor[vendors[i]], records[i]);
     }
     // The keys are copies: the vendors they name are overwritten below.
     std::unordered_map<std::string, std::string> moves;
@@ -220,14 +220,18 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
     // The entries lie in the order of the records, so filling them in walks memory in order.
     std::vector<std::string*> vendorEntries;
     vendorEntries.reserve(records.size());
+    std::vector<std::size_t> named;
     for (const auto& record : records) {
+        if (!record.auNames.empty()) {
+            named.push_back(keys.size());
+        }
         keys.push_back(ProductNamer::productKey(record));
         vendors.push_back(VendorResolver::key(record.bundleID, record.auNames));
         catalog.keyByPath.insert_or_assign(record.url.path(), keys.back());
         vendorEntries.push_back(&catalog.vendorByPath.try_emplace(record.url.path()).first->second);
     }
     adoptUnknownFiles(records, keys, vendors);
-    moveToDistributors(records, vendors);
+    moveToDistributors(records, named, vendors);
 
     auto productsByVendor = groupProducts(records, keys, vendors);
     catalog.brands.reserve(productsByVendor.size());
@@ -245,6 +249,15 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
     // Where two records have one path, the later one's vendor stays.
     for (std::size_t i = 0; i < records.size(); ++i) {
         *vendorEntries[i] = std::move(vendors[i]);
+    }
+    std::unordered_map<std::string_view, std::size_t> brandPositions;
+    brandPositions.reserve(catalog.brands.size());
+    for (std::size_t position = 0; position < catalog.brands.size(); ++position) {
+        brandPositions.emplace(catalog.brands[position].id, position);
+    }
+    catalog.brandOfInput.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        catalog.brandOfInput.emplace_back(records.references()[i], brandPositions.at(*vendorEntries[i]));
     }
     return catalog;
 }

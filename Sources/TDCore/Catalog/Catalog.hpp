@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace td {
@@ -36,6 +37,9 @@ struct Catalog {
     TextViewMap<std::string> keyByPath;
     /// Keeps the input records alive: the keys of the maps above are their paths.
     std::shared_ptr<const void> records{};
+    /// The input records in input order, each with the position in `brands` of the vendor that
+    /// `vendorByPath` holds for its path: the vendors of files walked in that order, unhashed.
+    std::vector<std::pair<const BundleRecord*, std::size_t>> brandOfInput{};
 
     /// Groups the records into products and brands. Names shown to the user sort in `order`.
     static Catalog build(std::vector<BundleRecord> records,

@@ -225,16 +225,36 @@ std::string_view vendorOf(const BundleRecord& record, const Catalog& catalog) {
     return found != catalog.vendorByPath.end() ? std::string_view(found->second) : VendorResolver::unknown;
 }
 
+/// The vendors of files walked in the order of the catalog's input: by position where the file is
+/// the next one of that input, else by path.
+class VendorWalk {
+public:
+    explicit VendorWalk(const Catalog& catalog) : catalog_(catalog) {}
+
+    std::string_view vendor(const BundleRecord& record) {
+        const auto& inputs = catalog_.brandOfInput;
+        if (next_ < inputs.size() && inputs[next_].first == &record) {
+            return catalog_.brands[inputs[next_++].second].id;
+        }
+        return vendorOf(record, catalog_);
+    }
+
+private:
+    const Catalog& catalog_;
+    std::size_t next_ = 0;
+};
+
 /// The files of one format, vendor and name key, gathered one record at a time.
 class InstalledTwiceKeys {
 public:
-    explicit InstalledTwiceKeys(std::size_t expected) : grouping_(expected) {}
+    InstalledTwiceKeys(std::size_t expected, const Catalog& catalog)
+        : grouping_(expected), vendors_(catalog) {}
 
-    void add(const BundleRecord& record, const Catalog& catalog) {
+    void add(const BundleRecord& record) {
         if (record.fileStem.starts_with("WaveShell")) {
             return;
         }
-        const std::string_view vendor = vendorOf(record, catalog);
+        const std::string_view vendor = vendors_.vendor(record);
         if (vendor == VendorResolver::unknown) {
             return;
         }
@@ -255,6 +275,7 @@ public:
 
 private:
     Grouping grouping_;
+    VendorWalk vendors_;
     /// The name keys that the grouping's keys refer to; a deque never moves what it holds.
     std::deque<std::string> names_;
 };
@@ -297,9 +318,9 @@ std::vector<FileURL> newestFirst(const std::vector<BundleRecord>& records) {
 }
 
 std::vector<PluginIssue> installedTwice(const std::vector<BundleRecord>& records, const Catalog& catalog) {
-    InstalledTwiceKeys keys(records.size());
+    InstalledTwiceKeys keys(records.size(), catalog);
     for (const auto& record : records) {
-        keys.add(record, catalog);
+        keys.add(record);
     }
     return keys.issues();
 }
@@ -334,7 +355,7 @@ std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog) {
 std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog,
                               const DataOwnership::Index& owners) {
     // One walk over the plug-ins gathers what every kind needs, each record read while at hand.
-    InstalledTwiceKeys installedTwiceKeys(scan.plugins.size());
+    InstalledTwiceKeys installedTwiceKeys(scan.plugins.size(), catalog);
     PluginIDKeys pluginIDKeys(scan.plugins.size());
     Records intelOnly;
     Records notPlugins;
@@ -343,7 +364,7 @@ std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog,
             notPlugins.push_back(&record);
             continue;
         }
-        installedTwiceKeys.add(record, catalog);
+        installedTwiceKeys.add(record);
         pluginIDKeys.add(record);
         if (record.isIntelOnly()) {
             intelOnly.push_back(&record);
