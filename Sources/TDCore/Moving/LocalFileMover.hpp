@@ -1,6 +1,6 @@
 #pragma once
-// The in-process mover: the path policy's check, then one exclusive rename that never
-// overwrites, merges or copies.
+// The in-process mover: the path policy's check, then one exclusive rename between the folders
+// the check found, which never overwrites, merges or copies.
 
 #include "TDCore/Moving/FileMoving.hpp"
 #include "TDCore/Moving/PathPolicy.hpp"

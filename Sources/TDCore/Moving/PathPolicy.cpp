@@ -3,10 +3,14 @@
 #include "TDPlatform/RealPath.hpp"
 #include "TDPlatform/UnicodeText.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 namespace td {
 namespace {
