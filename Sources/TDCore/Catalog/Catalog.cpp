@@ -195,6 +195,23 @@ std::vector<Brand> sortedBrands(std::vector<Brand> brands, const text::Localized
     return brands;
 }
 
+/// Each record with the position among `brands` of the vendor its path's entry holds.
+std::vector<std::pair<const BundleRecord*, std::size_t>>
+brandsOfRecords(const std::vector<Brand>& brands, const RecordList& records,
+                const std::vector<std::string*>& vendorEntries) {
+    std::unordered_map<std::string_view, std::size_t> positions;
+    positions.reserve(brands.size());
+    for (std::size_t position = 0; position < brands.size(); ++position) {
+        positions.emplace(brands[position].id, position);
+    }
+    std::vector<std::pair<const BundleRecord*, std::size_t>> out;
+    out.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        out.emplace_back(records.references()[i], positions.at(*vendorEntries[i]));
+    }
+    return out;
+}
+
 } // namespace
 
 std::size_t Brand::fileCount() const {
@@ -250,15 +267,7 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
     for (std::size_t i = 0; i < records.size(); ++i) {
         *vendorEntries[i] = std::move(vendors[i]);
     }
-    std::unordered_map<std::string_view, std::size_t> brandPositions;
-    brandPositions.reserve(catalog.brands.size());
-    for (std::size_t position = 0; position < catalog.brands.size(); ++position) {
-        brandPositions.emplace(catalog.brands[position].id, position);
-    }
-    catalog.brandOfInput.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        catalog.brandOfInput.emplace_back(records.references()[i], brandPositions.at(*vendorEntries[i]));
-    }
+    catalog.brandOfInput = brandsOfRecords(catalog.brands, records, vendorEntries);
     return catalog;
 }
 
