@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace td::testing {
@@ -82,8 +83,19 @@ std::size_t threadCount() {
     return count;
 }
 
+bool singleThreadedWithin(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (threadCount() != 1) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 pid_t forkSingleThreaded() {
-    if (threadCount() != 1) {
+    if (!singleThreadedWithin(std::chrono::seconds(2))) {
         errno = EDEADLK;
         return -1;
     }

@@ -4,6 +4,7 @@
 // every fork here is refused while a second thread runs, and a piece of test code that must run
 // as another user is forked ahead, before the test starts any thread, and let go later.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -15,7 +16,12 @@ namespace td::testing {
 /// The threads this process runs now.
 std::size_t threadCount();
 
-/// fork(); -1 with errno EDEADLK, and no child, while this process runs more than one thread.
+/// Whether this process runs one thread, waiting up to `limit` for it: a thread that was joined
+/// stays listed a moment longer, until the kernel has done with it.
+bool singleThreadedWithin(std::chrono::milliseconds limit);
+
+/// fork(); -1 with errno EDEADLK, and no child, while this process runs more than one thread
+/// (after a moment's grace for threads that are ending).
 pid_t forkSingleThreaded();
 
 /// A child forked at construction that takes the user `uid`, the group `gid` and the

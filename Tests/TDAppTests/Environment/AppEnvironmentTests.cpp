@@ -1,3 +1,4 @@
+#include "Support/ScopedVariable.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "TDApp/Demo/DemoDownloader.hpp"
 #include "TDApp/Demo/DemoVerifier.hpp"
@@ -30,38 +31,12 @@ bool exists(const FileURL& url) {
 }
 
 /// Points $HOME (and the desktop's data folder) at a temporary folder for one test.
-class TemporaryHome {
-public:
-    TemporaryHome() : home_(saved("HOME")), dataHome_(saved("XDG_DATA_HOME")) {
-        ::setenv("HOME", folder.url().path().c_str(), 1);
-        ::setenv("XDG_DATA_HOME", folder.makeFolder(".local/share").path().c_str(), 1);
-    }
-    ~TemporaryHome() {
-        restore("HOME", home_);
-        restore("XDG_DATA_HOME", dataHome_);
-    }
-    TemporaryHome(const TemporaryHome&) = delete;
-    TemporaryHome& operator=(const TemporaryHome&) = delete;
+struct TemporaryHome {
+    testing::TemporaryFolder folder;
+    testing::ScopedVariable home{"HOME", folder.url().path()};
+    testing::ScopedVariable dataHome{"XDG_DATA_HOME", folder.makeFolder(".local/share").path()};
 
     FileURL support() const { return folder / "Library/Application Support"; }
-
-    testing::TemporaryFolder folder;
-
-private:
-    static std::optional<std::string> saved(const char* name) {
-        const char* value = std::getenv(name);
-        return value == nullptr ? std::nullopt : std::optional<std::string>(value);
-    }
-    static void restore(const char* name, const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-
-    std::optional<std::string> home_;
-    std::optional<std::string> dataHome_;
 };
 
 TEST(SandboxEnvironment, BuiltOnAnEmptyFolder) {
@@ -182,7 +157,7 @@ TEST(StandardEnvironment, TrashFileUsesTheDesktopTrash) {
     EXPECT_THROW(environment.trashFile(file), std::filesystem::filesystem_error);
 
     // A data folder that does not exist yet gets its Trash, and the item goes there.
-    ::setenv("XDG_DATA_HOME", (home.folder / "fresh/share").path().c_str(), 1);
+    home.dataHome.set((home.folder / "fresh/share").path());
     environment.trashFile(home.folder.writeFile("Other.dmg", "rejected too"));
     EXPECT_EQ(fileSystem::readFile((home.folder / "fresh/share/Trash/files/Other.dmg").path(), 100),
               "rejected too");

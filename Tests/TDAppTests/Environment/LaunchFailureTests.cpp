@@ -1,5 +1,6 @@
 #include "Support/TemporaryFolder.hpp"
 #include "TDApp/Environment/LaunchFailure.hpp"
+#include "TDAppTests/SingleThreaded.hpp"
 #include "TDCoreTests/Unprivileged.hpp"
 #include "TDStore/StoreError.hpp"
 
@@ -108,6 +109,7 @@ TEST(LaunchFailure, AnUnwritableFolderIsAPermissionProblemWhateverTheError) {
     ::chmod(folder.url().path().c_str(), 0755);
     const FileURL locked = folder.makeFolder("locked");
     ::chmod(locked.path().c_str(), 0555);
+    ASSERT_TRUE(testing::singleThreaded());
     const auto text = testing::runAsNobody([&] {
         const LaunchFailure failure(std::make_exception_ptr(StoreError(14, "unable to open database file")),
                                     locked.appending("Tandrel"), FileURL("/nonexistent-home"));

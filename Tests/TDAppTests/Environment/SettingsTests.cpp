@@ -1,9 +1,9 @@
+#include "Support/ScopedVariable.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "TDApp/Environment/MemorySettings.hpp"
 #include "TDApp/Environment/UserDefaultsSettings.hpp"
 #include "TDPlatform/PathStatus.hpp"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -65,7 +65,7 @@ TEST(MemorySettings, ManyThreadsAtOnce) {
 
 TEST(UserDefaultsSettings, PersistsInTheUsersConfigurationFolder) {
     const testing::TemporaryFolder folder;
-    ::setenv("XDG_CONFIG_HOME", folder.url().path().c_str(), 1);
+    const testing::ScopedVariable configHome("XDG_CONFIG_HOME", folder.url().path());
     {
         UserDefaultsSettings settings;
         expectReadsBack(settings);
@@ -73,6 +73,22 @@ TEST(UserDefaultsSettings, PersistsInTheUsersConfigurationFolder) {
     }
     EXPECT_TRUE(pathExists(folder.url().appending("Tandrel/Tandrel.conf").path()));
     EXPECT_EQ(UserDefaultsSettings().string("updateFrequency"), "weekly");
+}
+
+TEST(UserDefaultsSettings, FollowsTheConfigurationFolderOfTheMoment) {
+    const testing::TemporaryFolder first;
+    const testing::TemporaryFolder second;
+    const testing::ScopedVariable configHome("XDG_CONFIG_HOME", first.url().path());
+    UserDefaultsSettings settings;
+    settings.set("weekly", "updateFrequency");
+
+    configHome.set(second.url().path());
+    EXPECT_EQ(settings.string("updateFrequency"), std::nullopt);
+    settings.set("daily", "updateFrequency");
+    EXPECT_TRUE(pathExists(second.url().appending("Tandrel/Tandrel.conf").path()));
+
+    configHome.set(first.url().path());
+    EXPECT_EQ(settings.string("updateFrequency"), "weekly");
 }
 
 } // namespace

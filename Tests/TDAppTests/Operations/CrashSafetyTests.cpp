@@ -10,6 +10,7 @@
 #include "TDApp/Operations/OperationRunner.hpp"
 #include "TDApp/Operations/StoreJournal.hpp"
 #include "TDApp/Operations/UndoPlanner.hpp"
+#include "TDAppTests/SingleThreaded.hpp"
 #include "TDCore/Catalog/Inventory.hpp"
 #include "TestPrinters.hpp"
 
@@ -180,6 +181,11 @@ struct CrashScene {
             runner.run(plan, timestampFromSeconds(10));
             ::_exit(0);
         }
+        if (child < 0) {
+            ADD_FAILURE() << "step " << killAfter << ": no child, " << testing::threadCount()
+                          << " threads run";
+            return false;
+        }
         int status = 0;
         ::waitpid(child, &status, 0);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
@@ -223,6 +229,7 @@ struct CrashScene {
 };
 
 TEST(CrashSafety, EveryKillPointRecoversAndUndoes) {
+    ASSERT_TRUE(testing::singleThreaded());
     int killPoints = 0;
     for (int step = 1;; ++step) {
         const CrashScene scene;
