@@ -54,6 +54,7 @@ TEST(PeerProcess, APeerThatCannotBeInspectedIsNotTakenForAnExecutable) {
     if (child == 0) {
         ::_exit(0);
     }
+    ASSERT_GT(child, 0) << testing::threadCount() << " threads run";
     UniqueFd handle(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
     ::waitpid(child, nullptr, 0);
     const PeerProcess ended(PeerCredentials{child, 0, 0, {}}, std::move(handle));

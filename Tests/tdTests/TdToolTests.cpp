@@ -1,6 +1,7 @@
 // The td program run as a process on a generated sample tree, with a bundle whose name and
 // property list hold every character that the exports must escape.
 
+#include "Support/ScopedVariable.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "TDCore/Catalog/Inventory.hpp"
 #include "TDCore/Reports/InventoryExport.hpp"
@@ -30,7 +31,6 @@ protected:
         PlistDictionary info = testing::infoDictionary("Bad", "com.hostile,vendor\"<&>.x", "1.0\t<&>\"");
         folder_.writeFile(bundle + "/Contents/Info.plist", propertyList::toXML(PlistValue(info)));
         folder_.writeFile(bundle + "/Contents/MacOS/Bad", testing::thinMachO(testing::cpuARM64));
-        ::setenv("TD_SANDBOX", folder_.url().path().c_str(), 1);
     }
 
     ProcessResult td(std::vector<std::string> arguments) const {
@@ -42,6 +42,7 @@ protected:
     }
 
     testing::TemporaryFolder folder_;
+    const testing::ScopedVariable sandbox_{"TD_SANDBOX", folder_.url().path()};
     SampleTreeManifest manifest_;
 };
 
@@ -140,9 +141,10 @@ TEST_F(TdTool, BrandsUnderTheCLocaleSortLetterCaseAsALesserDifference) {
         folder_.writeFile(bundle + "/Contents/Info.plist", propertyList::toXML(PlistValue(info)));
         folder_.writeFile(bundle + "/Contents/MacOS/P", testing::thinMachO(testing::cpuARM64));
     }
-    ::setenv("LC_ALL", "C", 1);
-    const auto result = td({"brands"});
-    ::unsetenv("LC_ALL");
+    const auto result = [&] {
+        const testing::ScopedVariable locale("LC_ALL", "C");
+        return td({"brands"});
+    }();
     ASSERT_EQ(result.status, 0) << result.errorOutput;
     std::vector<std::size_t> places;
     for (const char* brand : {"alpha tools", "Beta Tools", "Synth 2", "Synth 10"}) {
