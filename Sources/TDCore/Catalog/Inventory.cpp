@@ -1,6 +1,7 @@
 #include "TDCore/Catalog/Inventory.hpp"
 
 #include "TDCore/Catalog/DataOwnership.hpp"
+#include "TDCore/Catalog/ScanOwners.hpp"
 #include "TDCore/Issues/IssueFinder.hpp"
 #include "TDCore/Scanning/PluginScanner.hpp"
 
@@ -43,7 +44,7 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan, Catalog cat
     : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))),
       catalog_(std::move(catalog)), issues_(std::move(issues)) {
     mapBundles();
-    buildMaps(DataOwnership::Index(*scan_));
+    buildMaps(DataOwnership::ScanOwners(*scan_, DataOwnership::Index(*scan_)));
 }
 
 Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan,
@@ -51,7 +52,7 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan,
     : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))) {
     const ScanResult& scanned = *scan_;
     catalog_ = Catalog::build(RecordList(scan_, mapBundles()), order);
-    const DataOwnership::Index owners(scanned);
+    const DataOwnership::ScanOwners owners(scanned, DataOwnership::Index(scanned));
     issues_ = IssueFinder::find(scanned, catalog_, owners);
     buildMaps(owners);
 }
@@ -83,16 +84,19 @@ std::vector<const BundleRecord*> Inventory::mapBundles() {
     return plugins;
 }
 
-void Inventory::buildMaps(const DataOwnership::Index& owners) {
+void Inventory::buildMaps(const DataOwnership::ScanOwners& owners) {
     const ScanResult& scan = *scan_;
-    forEachDataItem(scan, [&](const DataItem& item) {
-        itemsByPath_.insert_or_assign(item.url.path(), InventoryItem(item));
-    });
-
     ownersByDataPath_.reserve(scan.dataItems.size() + scan.unusedDataItems.size());
-    forEachDataItem(scan, [&](const DataItem& item) {
-        ownersByDataPath_.insert_or_assign(item.url.path(), RecordList(scan_, owners.owners(item)));
-    });
+    const auto map = [&](const DataItem& item, const DataOwnership::ScanOwners::Owners& itemOwners) {
+        itemsByPath_.insert_or_assign(item.url.path(), InventoryItem(item));
+        ownersByDataPath_.insert_or_assign(item.url.path(), RecordList(scan_, itemOwners));
+    };
+    for (std::size_t position = 0; position < scan.dataItems.size(); ++position) {
+        map(scan.dataItems[position], owners.ofData(position));
+    }
+    for (std::size_t position = 0; position < scan.unusedDataItems.size(); ++position) {
+        map(scan.unusedDataItems[position], owners.ofUnusedData(position));
+    }
     forEachDataItem(scan, [&](const DataItem& item) {
         for (const auto& owner : this->owners(item)) {
             auto& owned = dataItemsByOwner_[owner.url.path()];

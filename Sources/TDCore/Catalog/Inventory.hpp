@@ -6,7 +6,7 @@
 // owner lists refer to them, and copies of the inventory share them.
 
 #include "TDCore/Catalog/Catalog.hpp"
-#include "TDCore/Catalog/DataOwnership.hpp"
+#include "TDCore/Catalog/ScanOwners.hpp"
 #include "TDCore/Issues/IssueKind.hpp"
 #include "TDCore/Issues/PluginIssue.hpp"
 #include "TDCore/Records/CanonicalText.hpp"
@@ -64,7 +64,7 @@ private:
     /// Maps every bundle record by path; returns those that are plug-ins, in scan order.
     std::vector<const BundleRecord*> mapBundles();
     /// Maps the data items (over the bundles at the same paths), their owners and the issues.
-    void buildMaps(const DataOwnership::Index& owners);
+    void buildMaps(const DataOwnership::ScanOwners& owners);
 
     std::vector<PluginRoot> roots_;
     /// Shared by the copies of an inventory; everything below refers into it.

@@ -335,13 +335,14 @@ std::vector<PluginIssue> samePluginID(const std::vector<BundleRecord>& records,
 }
 
 std::vector<PluginIssue> orphanData(const ScanResult& scan) {
-    return orphanData(scan, DataOwnership::Index(scan));
+    return orphanData(scan, DataOwnership::ScanOwners(scan, DataOwnership::Index(scan)));
 }
 
-std::vector<PluginIssue> orphanData(const ScanResult& scan, const DataOwnership::Index& owners) {
+std::vector<PluginIssue> orphanData(const ScanResult& scan, const DataOwnership::ScanOwners& owners) {
     std::vector<PluginIssue> issues;
-    for (const auto& item : scan.dataItems) {
-        if ((item.isDirectory || item.isAcusticaData()) && owners.owners(item).empty()) {
+    for (std::size_t position = 0; position < scan.dataItems.size(); ++position) {
+        const DataItem& item = scan.dataItems[position];
+        if ((item.isDirectory || item.isAcusticaData()) && owners.ofData(position).empty()) {
             issues.push_back({IssueKind::orphanData, {item.url}});
         }
     }
@@ -349,11 +350,11 @@ std::vector<PluginIssue> orphanData(const ScanResult& scan, const DataOwnership:
 }
 
 std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog) {
-    return find(scan, catalog, DataOwnership::Index(scan));
+    return find(scan, catalog, DataOwnership::ScanOwners(scan, DataOwnership::Index(scan)));
 }
 
 std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog,
-                              const DataOwnership::Index& owners) {
+                              const DataOwnership::ScanOwners& owners) {
     // One walk over the plug-ins gathers what every kind needs, each record read while at hand.
     InstalledTwiceKeys installedTwiceKeys(scan.plugins.size(), catalog);
     PluginIDKeys pluginIDKeys(scan.plugins.size());

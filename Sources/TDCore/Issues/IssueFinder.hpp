@@ -5,7 +5,7 @@
 // rule here is deterministic.
 
 #include "TDCore/Catalog/Catalog.hpp"
-#include "TDCore/Catalog/DataOwnership.hpp"
+#include "TDCore/Catalog/ScanOwners.hpp"
 #include "TDCore/Issues/PluginIssue.hpp"
 #include "TDCore/Records/BundleRecord.hpp"
 #include "TDCore/Scanning/ScanResult.hpp"
@@ -17,9 +17,9 @@ namespace td::IssueFinder {
 /// All issues of a scan: installed twice, same plug-in ID, Intel only, legacy disabled, not a
 /// plug-in, orphan data, in that order.
 std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog);
-/// The same with an ownership index already built over every bundle of `scan`.
+/// The same with the owners of the data items of `scan` already found among its bundles.
 std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog,
-                              const DataOwnership::Index& owners);
+                              const DataOwnership::ScanOwners& owners);
 /// Files of one format, vendor and name key; sorted by the path of each issue's first file.
 std::vector<PluginIssue> installedTwice(const std::vector<BundleRecord>& records, const Catalog& catalog);
 /// Files that share an Audio Unit component ID or VST3 class ID and are not already one of the
@@ -28,7 +28,7 @@ std::vector<PluginIssue> samePluginID(const std::vector<BundleRecord>& records,
                                       const std::vector<PluginIssue>& excluding);
 /// Data folders and Acustica data files of the plug-in folders that no bundle owns.
 std::vector<PluginIssue> orphanData(const ScanResult& scan);
-std::vector<PluginIssue> orphanData(const ScanResult& scan, const DataOwnership::Index& owners);
+std::vector<PluginIssue> orphanData(const ScanResult& scan, const DataOwnership::ScanOwners& owners);
 /// The records' URLs, newest version first; among equal versions system before user, then by path.
 std::vector<FileURL> newestFirst(const std::vector<BundleRecord>& records);
 
