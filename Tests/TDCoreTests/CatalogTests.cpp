@@ -163,6 +163,10 @@ TEST(Catalog, BrandNamesFollowTheTableThenTheMakerNamesThenTheKey) {
          {Bundle("/L/Components/A.component").id("com.acme.a").names({"ACME: A", "Acme Ltd: B"}),
           Bundle("/L/Components/C.component").id("com.acme.c").names({"Acme Ltd: C"})},
          "Acme Ltd"},
+        {"a maker spelled two ways keeps the spelling of the first product",
+         {Bundle("/L/Components/Z.component").id("com.cafe.z").names({"Cafe\xcc\x81: Z"}),
+          Bundle("/L/Components/A.component").id("com.cafe.a").names({"Caf\xc3\xa9: A"})},
+         "Caf\xc3\xa9"},
         {"unknown vendor", {Bundle("/L/VST3/A.vst3")}, "Unknown"},
         {"vendor key", {Bundle("/L/VST3/A.vst3").id("com.acme.x")}, "acme"},
     };

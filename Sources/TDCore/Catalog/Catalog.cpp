@@ -1,5 +1,6 @@
 #include "TDCore/Catalog/Catalog.hpp"
 
+#include "TDCore/Catalog/MakerNames.hpp"
 #include "TDCore/Catalog/ProductNamer.hpp"
 #include "TDCore/Catalog/VendorResolver.hpp"
 #include "TDCore/Catalog/VendorTable.hpp"
@@ -99,19 +100,43 @@ void adoptUnknownFiles(const RecordList& records, const std::vector<std::string>
     }
 }
 
+/// The tally of the makers that each vendor's files mention; the keys refer to `vendors`.
+using MakerTallies = std::unordered_map<std::string_view, MakerNames::Tally>;
+
+MakerTallies makerTallies(const MakerNames& makers, const std::vector<std::string>& vendors) {
+    MakerTallies tallies;
+    for (const auto& mention : makers.mentions()) {
+        ++tallies[vendors[mention.record]][mention.maker];
+    }
+    return tallies;
+}
+
+/// The most frequent maker text of the vendor's files, by its tally; counted over the records
+/// themselves when the tally cannot tell which spelling was met first.
+std::optional<std::string> mostFrequentMaker(const RecordList& records,
+                                             const std::vector<std::string>& vendors, std::string_view vendor,
+                                             const MakerNames& makers, const MakerNames::Tally& tally) {
+    if (!makers.hasSpelledAlike(tally)) {
+        const auto maker = makers.mostFrequent(tally);
+        return maker ? std::optional(std::string(makers.text(*maker))) : std::nullopt;
+    }
+    MakerCounts counts;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (vendors[i] == vendor) {
+            countMakers(counts, records[i]);
+        }
+    }
+    return mostFrequent(counts);
+}
+
 /// Passes 5 and 6: all files of a vendor move to a distributor when the distributor's name is
 /// what the vendor's Audio Unit names mostly say.
-/// `named` lists the records that have Audio Unit names, in order.
-void moveToDistributors(const RecordList& records, const std::vector<std::size_t>& named,
+void moveToDistributors(const RecordList& records, const MakerNames& makers,
                         std::vector<std::string>& vendors) {
-    std::unordered_map<std::string_view, MakerCounts> countsByVendor;
-    for (const std::size_t i : named) {
-        countMakers(countsByVendor[vendors[i]], records[i]);
-    }
     // The keys are copies: the vendors they name are overwritten below.
     std::unordered_map<std::string, std::string> moves;
-    for (const auto& [vendor, counts] : countsByVendor) {
-        const auto maker = mostFrequent(counts);
+    for (const auto& [vendor, tally] : makerTallies(makers, vendors)) {
+        const auto maker = mostFrequentMaker(records, vendors, vendor, makers, tally);
         if (!maker) {
             continue;
         }
@@ -165,6 +190,22 @@ groupProducts(const RecordList& records, const std::vector<std::string>& keys,
         productsByVendor[vendors[representative]].push_back(std::move(entry));
     }
     return productsByVendor;
+}
+
+/// `Catalog::brandName`, with the makers counted beforehand where their tally can tell.
+std::string brandNameOf(std::string_view key, const std::vector<Product>& products, const MakerNames& makers,
+                        const MakerTallies& tallies) {
+    const auto tally = tallies.find(key);
+    if (tally != tallies.end() && makers.hasSpelledAlike(tally->second)) {
+        return Catalog::brandName(key, products);
+    }
+    if (auto name = VendorTable::row(VendorTable::displayNames(), key)) {
+        return std::move(*name);
+    }
+    if (tally != tallies.end()) {
+        return std::string(makers.text(*makers.mostFrequent(tally->second)));
+    }
+    return key == VendorResolver::unknown ? std::string("Unknown") : std::string(key);
 }
 
 /// Brand order over file counts counted beforehand.
@@ -237,10 +278,10 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
     // The entries lie in the order of the records, so filling them in walks memory in order.
     std::vector<std::string*> vendorEntries;
     vendorEntries.reserve(records.size());
-    std::vector<std::size_t> named;
+    MakerNames makers;
     for (const auto& record : records) {
         if (!record.auNames.empty()) {
-            named.push_back(keys.size());
+            makers.add(keys.size(), record);
         }
         keys.push_back(ProductNamer::productKey(record));
         vendors.push_back(VendorResolver::key(record.bundleID, record.auNames));
@@ -248,16 +289,17 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
         vendorEntries.push_back(&catalog.vendorByPath.try_emplace(record.url.path()).first->second);
     }
     adoptUnknownFiles(records, keys, vendors);
-    moveToDistributors(records, named, vendors);
+    moveToDistributors(records, makers, vendors);
 
     auto productsByVendor = groupProducts(records, keys, vendors);
+    const MakerTallies tallies = makerTallies(makers, vendors);
     catalog.brands.reserve(productsByVendor.size());
     for (auto& [vendor, products] : productsByVendor) {
         std::sort(products.begin(), products.end(),
                   [&](const Product& a, const Product& b) { return productPrecedes(a, b, order); });
         Brand brand;
         brand.id = vendor;
-        brand.name = brandName(vendor, products);
+        brand.name = brandNameOf(vendor, products, makers, tallies);
         brand.products = std::move(products);
         catalog.brands.push_back(std::move(brand));
     }
