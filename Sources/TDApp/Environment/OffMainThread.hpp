@@ -5,6 +5,8 @@
 // (and the frames that await it) unwind and free what they hold, and nothing of the destroyed
 // object runs. The work itself still runs to its end; its result is dropped.
 
+#include "TDUpdates/OpenSSLThreadState.hpp"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
@@ -81,6 +83,7 @@ public:
             } catch (...) {
                 state->error = std::current_exception();
             }
+            openssl::releaseThreadState(); // the pool thread may end before its exit clean-up runs
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [state, waiting] { state->finish(waiting); },
                 Qt::QueuedConnection);
