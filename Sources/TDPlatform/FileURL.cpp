@@ -1,5 +1,7 @@
 #include "TDPlatform/FileURL.hpp"
 
+#include "TDPlatform/PercentEscapes.hpp"
+
 #include <array>
 #include <unistd.h>
 #include <vector>
@@ -21,19 +23,6 @@ void dropTrailingSlashes(std::string& path) {
     }
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 std::optional<std::string> percentDecoded(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -45,8 +34,8 @@ std::optional<std::string> percentDecoded(std::string_view text) {
         if (i + 2 >= text.size()) {
             return std::nullopt;
         }
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
+        const int high = text::hexValue(text[i + 1]);
+        const int low = text::hexValue(text[i + 2]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

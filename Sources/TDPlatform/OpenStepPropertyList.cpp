@@ -1,5 +1,6 @@
 #include "TDPlatform/OpenStepPropertyList.hpp"
 
+#include "TDPlatform/PercentEscapes.hpp"
 #include "TDPlatform/UnicodeText.hpp"
 
 #include <cstddef>
@@ -18,19 +19,6 @@ constexpr char32_t replacementCharacter = 0xFFFD;
 bool isUnquotedCharacter(char c) noexcept {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '$' || c == '/' || c == ':' || c == '.' || c == '-';
-}
-
-int hexValue(char c) noexcept {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 void appendUTF8(std::string& out, char32_t scalar) {
@@ -276,8 +264,8 @@ private:
                 ++at_;
                 return PlistValue(PlistData{std::move(bytes)});
             }
-            const int high = hexValue(peek());
-            const int low = at_ + 1 < text_.size() ? hexValue(text_[at_ + 1]) : -1;
+            const int high = text::hexValue(peek());
+            const int low = at_ + 1 < text_.size() ? text::hexValue(text_[at_ + 1]) : -1;
             if (high < 0 || low < 0) {
                 return std::nullopt;
             }
@@ -348,8 +336,8 @@ private:
             return out.appendByte('\v');
         case 'U': {
             unsigned unit = 0;
-            for (int digits = 0; digits < 4 && !atEnd() && hexValue(peek()) >= 0; ++digits) {
-                unit = (unit << 4U) | static_cast<unsigned>(hexValue(text_[at_++]));
+            for (int digits = 0; digits < 4 && !atEnd() && text::hexValue(peek()) >= 0; ++digits) {
+                unit = (unit << 4U) | static_cast<unsigned>(text::hexValue(text_[at_++]));
             }
             return out.appendUnit(static_cast<char16_t>(unit));
         }

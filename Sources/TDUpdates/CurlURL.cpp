@@ -1,3 +1,4 @@
+#include "TDPlatform/PercentEscapes.hpp"
 #include "TDUpdates/URLParsers.hpp"
 
 #include <algorithm>
@@ -78,33 +79,6 @@ std::string escapedOutsideASCII(std::string_view text) {
     return out;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-std::string percentDecoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-            hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 /// The host as written in an authority: without user information and port, bytes outside ASCII
 /// escaped. Only a guess at how the parser splits the authority; `reconciled` has the last word.
 std::string writtenHost(std::string_view authorityText) {
@@ -127,7 +101,7 @@ std::string reconciled(const std::string& written, const std::optional<std::stri
     if (!parsed) {
         return {};
     }
-    return percentDecoded(written) == *parsed ? written : escapedOutsideASCII(*parsed);
+    return text::percentDecoded(written) == *parsed ? written : escapedOutsideASCII(*parsed);
 }
 
 /// The text with its host written as the URL reports it: the parser writes a host with its escapes

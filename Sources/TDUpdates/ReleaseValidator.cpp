@@ -1,5 +1,6 @@
 #include "TDUpdates/ReleaseValidator.hpp"
 
+#include "TDPlatform/PercentEscapes.hpp"
 #include "TDPlatform/UnicodeText.hpp"
 
 #include <algorithm>
@@ -40,41 +41,9 @@ std::string_view lastComponent(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-/// `text` with its "%XX" escapes decoded; a "%" that starts no escape stays.
-std::string percentDecoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 /// The extension of the address's last path component, read with its escapes decoded.
 std::string pathExtension(const URL& url) {
-    return extensionOf(lastComponent(percentDecoded(url.path())));
+    return extensionOf(lastComponent(text::percentDecoded(url.path())));
 }
 
 bool isHTTPSWithHost(const URL& url) {

@@ -1,6 +1,7 @@
 #include "TDApp/Demo/DemoDownloader.hpp"
 
 #include "TDApp/Demo/UpdatesDemo.hpp"
+#include "TDPlatform/PercentEscapes.hpp"
 
 #include <cerrno>
 #include <condition_variable>
@@ -14,34 +15,11 @@ namespace {
 
 constexpr int steps = 5;
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 /// The address's last path segment with its percent escapes decoded.
 std::string lastPathComponent(const URL& url) {
     const std::string& path = url.path();
     const std::string segment = path.substr(path.find_last_of('/') + 1);
-    std::string out;
-    for (std::size_t i = 0; i < segment.size(); ++i) {
-        if (segment[i] == '%' && i + 2 < segment.size() && hexDigit(segment[i + 1]) >= 0 &&
-            hexDigit(segment[i + 2]) >= 0) {
-            out += static_cast<char>(hexDigit(segment[i + 1]) * 16 + hexDigit(segment[i + 2]));
-            i += 2;
-        } else {
-            out += segment[i];
-        }
-    }
-    return out;
+    return text::percentDecoded(segment);
 }
 
 /// Waits `duration`; throws the cancellation when `stop` is requested first.

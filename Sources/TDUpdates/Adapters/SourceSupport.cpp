@@ -1,39 +1,10 @@
 #include "TDUpdates/Adapters/SourceSupport.hpp"
 
+#include "TDPlatform/PercentEscapes.hpp"
+
 #include <stdexcept>
 
 namespace td::sources {
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-std::string percentDecoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        if (text[index] == '%' && index + 2 < text.size() && hexValue(text[index + 1]) >= 0 &&
-            hexValue(text[index + 2]) >= 0) {
-            out.push_back(static_cast<char>(hexValue(text[index + 1]) * 16 + hexValue(text[index + 2])));
-            index += 2;
-        } else {
-            out.push_back(text[index]);
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 URL fixedURL(std::string_view text) {
     auto url = URL::parse(text);
@@ -49,7 +20,7 @@ std::string lastPathComponent(const URL& url) {
         path.remove_suffix(1);
     }
     const auto slash = path.rfind('/');
-    return percentDecoded(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return text::percentDecoded(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 FoundInstaller installerAt(const URL& url) {
