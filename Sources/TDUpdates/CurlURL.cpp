@@ -64,19 +64,7 @@ std::optional<std::string_view> authority(std::string_view text) {
 }
 
 std::string escapedOutsideASCII(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        }
-    }
-    return out;
+    return text::percentEscaped(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 /// The host as written in an authority: without user information and port, bytes outside ASCII

@@ -1,5 +1,6 @@
 #include "TDUpdates/URL.hpp"
 
+#include "TDPlatform/PercentEscapes.hpp"
 #include "TDUpdates/URLParsers.hpp"
 
 #include <algorithm>
@@ -25,20 +26,9 @@ std::optional<URL> URL::parse(std::string_view text) {
 }
 
 std::string URL::percentEncoded(std::string_view component) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(component.size());
-    for (const char c : component) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        }
-    }
-    return out;
+    return text::percentEscaped(component, [](char c) {
+        return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
+    });
 }
 
 std::optional<int> URL::effectivePort() const noexcept {
