@@ -76,8 +76,8 @@ TEST(Catalog, FormatsOfOneProductFormOneProductAndBrand) {
     EXPECT_THAT(pathsOf(product.bundles),
                 ElementsAre("/Library/Audio/Plug-Ins/Components/Acme Synth.component",
                             "/Library/Audio/Plug-Ins/VST3/Acme Synth.vst3"));
-    EXPECT_EQ(catalog.vendorByPath.at("/Library/Audio/Plug-Ins/VST3/Acme Synth.vst3"), "acme");
-    EXPECT_EQ(catalog.keyByPath.at("/Library/Audio/Plug-Ins/VST3/Acme Synth.vst3"), "acmesynth");
+    EXPECT_EQ(catalog.keysByPath.vendor("/Library/Audio/Plug-Ins/VST3/Acme Synth.vst3"), "acme");
+    EXPECT_EQ(catalog.keysByPath.productKey("/Library/Audio/Plug-Ins/VST3/Acme Synth.vst3"), "acmesynth");
 }
 
 TEST(Catalog, FileOfNoKnownVendorJoinsTheOneVendorWithTheProductInOtherFormats) {
@@ -119,8 +119,8 @@ TEST(Catalog, AdoptionDoesNotChainThroughOtherAdoptedFiles) {
         Bundle("/L/VST3/Old/Synth.vst3"),
         Bundle("/L/VST/Synth.vst").id("com.acme.synth"),
     });
-    EXPECT_EQ(catalog.vendorByPath.at("/L/VST3/Synth.vst3"), "acme");
-    EXPECT_EQ(catalog.vendorByPath.at("/L/VST3/Old/Synth.vst3"), "acme");
+    EXPECT_EQ(catalog.keysByPath.vendor("/L/VST3/Synth.vst3"), "acme");
+    EXPECT_EQ(catalog.keysByPath.vendor("/L/VST3/Old/Synth.vst3"), "acme");
 }
 
 TEST(Catalog, VendorMovesToTheDistributorItsAudioUnitNamesMostlyName) {
@@ -137,12 +137,12 @@ TEST(Catalog, VendorMovesToTheDistributorItsAudioUnitNamesMostlyName) {
     EXPECT_THAT(brandIDs(moved), ElementsAre("plugin-alliance"));
     EXPECT_EQ(moved.brands.front().name, "Plugin Alliance");
     EXPECT_EQ(moved.brands.front().fileCount(), 5U);
-    EXPECT_EQ(moved.vendorByPath.at("/L/VST/Z.vst"), "plugin-alliance");
+    EXPECT_EQ(moved.keysByPath.vendor("/L/VST/Z.vst"), "plugin-alliance");
     EXPECT_NE(productOf(moved, "plugin-alliance|x"), nullptr);
 
     const auto kept = build(records("Acme: Y"));
     EXPECT_THAT(brandIDs(kept), ElementsAre("acme"));
-    EXPECT_EQ(kept.vendorByPath.at("/L/VST/Z.vst"), "acme");
+    EXPECT_EQ(kept.keysByPath.vendor("/L/VST/Z.vst"), "acme");
 }
 
 TEST(Catalog, BrandNamesFollowTheTableThenTheMakerNamesThenTheKey) {
@@ -256,7 +256,7 @@ TEST(Catalog, CanonicallyEquivalentNamesAreOneProduct) {
     ASSERT_EQ(catalog.brands.size(), 1U);
     ASSERT_EQ(catalog.brands.front().products.size(), 1U);
     EXPECT_EQ(catalog.brands.front().products.front().id, "acme|caf\xC3\xA9");
-    EXPECT_EQ(catalog.vendorByPath.at("/L/VST3/Cafe\xCC\x81.vst3"), "acme");
+    EXPECT_EQ(catalog.keysByPath.vendor("/L/VST3/Cafe\xCC\x81.vst3"), "acme");
 }
 
 TEST(Catalog, ResultDoesNotDependOnTheInputOrder) {

@@ -2,6 +2,7 @@
 #include "Support/RecordFixtures.hpp"
 #include "TDCore/Catalog/Inventory.hpp"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -63,13 +64,15 @@ TEST(Inventory, OnlyUsablePluginsReachTheCatalogButEveryRecordIsAnItem) {
     const InventoryItem* broken = inventory.item(FileURL(at(vst3, "Broken.vst3")));
     ASSERT_NE(broken, nullptr);
     EXPECT_NE(broken->bundle(), nullptr);
-    EXPECT_FALSE(inventory.catalog().keyByPath.contains(at(vst3, "Broken.vst3")));
-    EXPECT_TRUE(inventory.catalog().keyByPath.contains(at(unusedVST3, "Lead.vst3")));
+    EXPECT_FALSE(inventory.catalog().keysByPath.productKey(at(vst3, "Broken.vst3")));
+    EXPECT_TRUE(inventory.catalog().keysByPath.productKey(at(unusedVST3, "Lead.vst3")));
     const InventoryItem* presets = inventory.item(FileURL(at(vst3, "Serum Presets")));
     ASSERT_NE(presets, nullptr);
     EXPECT_NE(presets->data(), nullptr);
-    EXPECT_EQ(inventory.itemsByPath().size(), 9U);
-    EXPECT_EQ(inventory.ownersByDataPath().size(), 4U);
+    EXPECT_EQ(inventory.items().size(), 9U);
+    const auto dataItems = std::count_if(inventory.items().begin(), inventory.items().end(),
+                                         [](const InventoryItem& item) { return item.data() != nullptr; });
+    EXPECT_EQ(dataItems, 4);
 }
 
 TEST(Inventory, ItemLookupStandardizesThePathButResolvesNoLink) {
@@ -154,7 +157,7 @@ TEST(Inventory, OnePathHoldsOneItemTheLaterWinning) {
     scan.dataItems = {dataItem(at(vst3, "Shared"), true)};
     scan.unused = {Bundle(at(vst3, "Shared")).state(BundleState::unused)};
     const auto inventory = Inventory(standardRoots(), scan, Catalog(), {});
-    EXPECT_EQ(inventory.itemsByPath().size(), 2U);
+    EXPECT_EQ(inventory.items().size(), 2U);
     const InventoryItem* item = inventory.item(FileURL(at(vst3, "Twice.vst3")));
     ASSERT_NE(item, nullptr);
     const BundleRecord* twice = item->bundle();

@@ -236,10 +236,10 @@ std::vector<Brand> sortedBrands(std::vector<Brand> brands, const text::Localized
     return brands;
 }
 
-/// Each record with the position among `brands` of the vendor its path's entry holds.
+/// Each record with the position among `brands` of the vendor that its path's keys hold.
 std::vector<std::pair<const BundleRecord*, std::size_t>>
-brandsOfRecords(const std::vector<Brand>& brands, const RecordList& records,
-                const std::vector<std::string*>& vendorEntries) {
+brandsOfRecords(const std::vector<Brand>& brands, const RecordList& records, const PathKeys& keysByPath,
+                const std::vector<std::uint32_t>& pathNumbers) {
     std::unordered_map<std::string_view, std::size_t> positions;
     positions.reserve(brands.size());
     for (std::size_t position = 0; position < brands.size(); ++position) {
@@ -248,7 +248,7 @@ brandsOfRecords(const std::vector<Brand>& brands, const RecordList& records,
     std::vector<std::pair<const BundleRecord*, std::size_t>> out;
     out.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-        out.emplace_back(records.references()[i], positions.at(*vendorEntries[i]));
+        out.emplace_back(records.references()[i], positions.at(keysByPath.vendorOf(pathNumbers[i])));
     }
     return out;
 }
@@ -272,12 +272,10 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
     std::vector<std::string> vendors;
     keys.reserve(records.size());
     vendors.reserve(records.size());
-    catalog.keyByPath.reserve(records.size());
-    catalog.vendorByPath.reserve(records.size());
-    // Each record's entries are made while it is at hand; the vendors are filled in once final.
-    // The entries lie in the order of the records, so filling them in walks memory in order.
-    std::vector<std::string*> vendorEntries;
-    vendorEntries.reserve(records.size());
+    catalog.keysByPath = PathKeys(records.size());
+    // Each record's path is numbered while the record is at hand; its keys are filled in once final.
+    std::vector<std::uint32_t> pathNumbers;
+    pathNumbers.reserve(records.size());
     MakerNames makers;
     for (const auto& record : records) {
         if (!record.auNames.empty()) {
@@ -285,8 +283,7 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
         }
         keys.push_back(ProductNamer::productKey(record));
         vendors.push_back(VendorResolver::key(record.bundleID, record.auNames));
-        catalog.keyByPath.insert_or_assign(record.url.path(), keys.back());
-        vendorEntries.push_back(&catalog.vendorByPath.try_emplace(record.url.path()).first->second);
+        pathNumbers.push_back(catalog.keysByPath.add(record.url.path()));
     }
     adoptUnknownFiles(records, keys, vendors);
     moveToDistributors(records, makers, vendors);
@@ -305,22 +302,21 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
     }
     catalog.brands = sortedBrands(std::move(catalog.brands), order);
 
-    // Where two records have one path, the later one's vendor stays.
+    // Where two records have one path, the later one's keys stay.
     for (std::size_t i = 0; i < records.size(); ++i) {
-        *vendorEntries[i] = std::move(vendors[i]);
+        catalog.keysByPath.set(pathNumbers[i], std::move(vendors[i]), std::move(keys[i]));
     }
-    catalog.brandOfInput = brandsOfRecords(catalog.brands, records, vendorEntries);
+    catalog.brandOfInput = brandsOfRecords(catalog.brands, records, catalog.keysByPath, pathNumbers);
     return catalog;
 }
 
 std::string Catalog::vendorKey(const BundleRecord& record) const {
-    const auto found = vendorByPath.find(record.url.path());
-    return found != vendorByPath.end() ? found->second : std::string(VendorResolver::unknown);
+    return std::string(keysByPath.vendor(record.url.path()).value_or(VendorResolver::unknown));
 }
 
 std::string Catalog::productKey(const BundleRecord& record) const {
-    const auto found = keyByPath.find(record.url.path());
-    return found != keyByPath.end() ? found->second : ProductNamer::productKey(record);
+    const auto key = keysByPath.productKey(record.url.path());
+    return key ? std::string(*key) : ProductNamer::productKey(record);
 }
 
 std::string Catalog::productName(const RecordList& sortedRecords) {

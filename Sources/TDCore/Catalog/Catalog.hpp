@@ -2,6 +2,7 @@
 // The catalog of one scan: every plug-in file placed in a product of a vendor, the vendors'
 // products as brands sorted for display, and the vendor and product key of each file's path.
 
+#include "TDCore/Catalog/PathKeys.hpp"
 #include "TDCore/Catalog/Product.hpp"
 #include "TDCore/Records/BundleRecord.hpp"
 #include "TDCore/Records/CanonicalText.hpp"
@@ -31,14 +32,12 @@ struct Brand {
 struct Catalog {
     /// Sorted by `brandPrecedes`.
     std::vector<Brand> brands;
-    /// The path of every input file → its final vendor key.
-    TextViewMap<std::string> vendorByPath;
-    /// The path of every input file → its product key.
-    TextViewMap<std::string> keyByPath;
-    /// Keeps the input records alive: the keys of the maps above are their paths.
+    /// The final vendor key and the product key of every input file, by its path.
+    PathKeys keysByPath;
+    /// Keeps the input records alive: `keysByPath` refers to their paths.
     std::shared_ptr<const void> records{};
     /// The input records in input order, each with the position in `brands` of the vendor that
-    /// `vendorByPath` holds for its path: the vendors of files walked in that order, unhashed.
+    /// `keysByPath` holds for its path: the vendors of files walked in that order, unhashed.
     std::vector<std::pair<const BundleRecord*, std::size_t>> brandOfInput{};
 
     /// Groups the records into products and brands. Names shown to the user sort in `order`.

@@ -11,27 +11,6 @@
 namespace td {
 namespace {
 
-template <class Each>
-void forEachDataItem(const ScanResult& scan, Each each) {
-    for (const auto& item : scan.dataItems) {
-        each(item);
-    }
-    for (const auto& item : scan.unusedDataItems) {
-        each(item);
-    }
-}
-
-TextMap<IssueKindSet> issueKindsOf(const std::vector<PluginIssue>& issues) {
-    TextMap<IssueKindSet> kinds;
-    kinds.reserve(issues.size());
-    for (const auto& issue : issues) {
-        for (const auto& file : issue.files) {
-            kinds[file.path()].insert(issue.kind);
-        }
-    }
-    return kinds;
-}
-
 const RecordList& noRecords() {
     static const RecordList empty;
     return empty;
@@ -67,15 +46,28 @@ Inventory Inventory::build(std::vector<PluginRoot> roots, ScanResult scan,
     return Inventory(std::move(roots), std::move(scan), order);
 }
 
+std::uint32_t Inventory::place(std::string_view path, InventoryItem item) {
+    const auto [number, isNew] = paths_.insert(path);
+    if (isNew) {
+        items_.push_back(item);
+    } else {
+        items_[number] = item;
+    }
+    return number;
+}
+
 std::vector<const BundleRecord*> Inventory::mapBundles() {
     const ScanResult& scan = *scan_;
     const std::size_t bundles = scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size();
-    itemsByPath_.reserve(bundles + scan.dataItems.size() + scan.unusedDataItems.size());
+    const std::size_t items = bundles + scan.dataItems.size() + scan.unusedDataItems.size();
+    paths_.reserve(items);
+    items_.reserve(items);
+    bundleNumbers_.reserve(bundles);
     std::vector<const BundleRecord*> plugins;
     plugins.reserve(bundles);
     for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
         for (const auto& record : *list) {
-            itemsByPath_.insert_or_assign(record.url.path(), InventoryItem(record));
+            bundleNumbers_.push_back(place(record.url.path(), InventoryItem(record)));
             if (record.isPlugin()) {
                 plugins.push_back(&record);
             }
@@ -84,12 +76,30 @@ std::vector<const BundleRecord*> Inventory::mapBundles() {
     return plugins;
 }
 
+std::uint32_t Inventory::numberOf(const BundleRecord& record) const {
+    const ScanResult& scan = *scan_;
+    std::size_t position = 0;
+    for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
+        if (!list->empty() && &record >= &list->front() && &record <= &list->back()) {
+            return bundleNumbers_[position + static_cast<std::size_t>(&record - list->data())];
+        }
+        position += list->size();
+    }
+    return paths_.find(record.url.path());
+}
+
 void Inventory::buildMaps(const DataOwnership::ScanOwners& owners) {
     const ScanResult& scan = *scan_;
-    ownersByDataPath_.reserve(scan.dataItems.size() + scan.unusedDataItems.size());
+    ownerLists_.reserve(scan.dataItems.size() + scan.unusedDataItems.size());
     const auto map = [&](const DataItem& item, const DataOwnership::ScanOwners::Owners& itemOwners) {
-        itemsByPath_.insert_or_assign(item.url.path(), InventoryItem(item));
-        ownersByDataPath_.insert_or_assign(item.url.path(), RecordList(scan_, itemOwners));
+        const std::uint32_t number = place(item.url.path(), InventoryItem(item));
+        ownerListOf_.resize(items_.size(), TextIndex::absent);
+        if (ownerListOf_[number] == TextIndex::absent) {
+            ownerListOf_[number] = static_cast<std::uint32_t>(ownerLists_.size());
+            ownerLists_.emplace_back(scan_, itemOwners);
+        } else {
+            ownerLists_[ownerListOf_[number]] = RecordList(scan_, itemOwners);
+        }
     };
     for (std::size_t position = 0; position < scan.dataItems.size(); ++position) {
         map(scan.dataItems[position], owners.ofData(position));
@@ -97,24 +107,66 @@ void Inventory::buildMaps(const DataOwnership::ScanOwners& owners) {
     for (std::size_t position = 0; position < scan.unusedDataItems.size(); ++position) {
         map(scan.unusedDataItems[position], owners.ofUnusedData(position));
     }
-    forEachDataItem(scan, [&](const DataItem& item) {
-        for (const auto& owner : this->owners(item)) {
-            auto& owned = dataItemsByOwner_[owner.url.path()];
-            const auto same = [&](const DataItem* other) { return *other == item; };
-            if (std::find_if(owned.begin(), owned.end(), same) == owned.end()) {
-                owned.push_back(&item);
+    ownerListOf_.resize(items_.size(), TextIndex::absent);
+    mapOwnedItems();
+    mapIssueKinds();
+}
+
+void Inventory::mapOwnedItems() {
+    // Each (owner, data item) pair in scan order, then spread by owner as a counting sort does.
+    const ScanResult& scan = *scan_;
+    std::vector<std::pair<std::uint32_t, const DataItem*>> pairs;
+    std::vector<std::uint32_t> counts(items_.size() + 1, 0);
+    for (const auto* list : {&scan.dataItems, &scan.unusedDataItems}) {
+        for (const auto& item : *list) {
+            for (const auto& owner : owners(item)) {
+                const std::uint32_t number = numberOf(owner);
+                pairs.emplace_back(number, &item);
+                ++counts[number + 1];
             }
         }
-    });
-    issueKindsByPath_ = issueKindsOf(issues_);
+    }
+    for (std::size_t number = 1; number < counts.size(); ++number) {
+        counts[number] += counts[number - 1];
+    }
+    std::vector<const DataItem*> spread(pairs.size());
+    std::vector<std::uint32_t> next(counts.begin(), counts.end() - 1);
+    for (const auto& [number, item] : pairs) {
+        spread[next[number]++] = item;
+    }
+    // An owner owns each item once, however many equal items the scan lists.
+    ownedStarts_.assign(items_.size() + 1, 0);
+    owned_.reserve(spread.size());
+    for (std::size_t number = 0; number < items_.size(); ++number) {
+        const auto first = owned_.size();
+        for (std::uint32_t entry = counts[number]; entry < counts[number + 1]; ++entry) {
+            const DataItem* item = spread[entry];
+            const auto same = [&](const DataItem* other) { return *other == *item; };
+            if (std::none_of(owned_.begin() + static_cast<std::ptrdiff_t>(first), owned_.end(), same)) {
+                owned_.push_back(item);
+            }
+        }
+        ownedStarts_[number + 1] = static_cast<std::uint32_t>(owned_.size());
+    }
+}
+
+void Inventory::mapIssueKinds() {
+    issueKinds_.assign(items_.size(), IssueKindSet{});
+    for (const auto& issue : issues_) {
+        for (const auto& file : issue.files) {
+            const std::uint32_t number = paths_.find(file.path());
+            (number != TextIndex::absent ? issueKinds_[number] : otherIssueKinds_[file.path()])
+                .insert(issue.kind);
+        }
+    }
 }
 
 const InventoryItem* Inventory::item(const FileURL& url) const {
-    if (const auto found = itemsByPath_.find(url.standardized().path()); found != itemsByPath_.end()) {
-        return &found->second;
+    std::uint32_t number = paths_.find(url.standardized().path());
+    if (number == TextIndex::absent) {
+        number = paths_.find(url.path());
     }
-    const auto found = itemsByPath_.find(url.path());
-    return found != itemsByPath_.end() ? &found->second : nullptr;
+    return number != TextIndex::absent ? &items_[number] : nullptr;
 }
 
 const PluginRoot* Inventory::root(const FileURL& url) const {
@@ -128,23 +180,31 @@ const PluginRoot* Inventory::root(const FileURL& url) const {
 
 std::vector<DataItem> Inventory::dataItems(const BundleRecord& record) const {
     std::vector<DataItem> out;
-    if (const auto found = dataItemsByOwner_.find(record.url.path()); found != dataItemsByOwner_.end()) {
-        out.reserve(found->second.size());
-        for (const DataItem* item : found->second) {
-            out.push_back(*item);
+    const std::uint32_t number = paths_.find(record.url.path());
+    if (number != TextIndex::absent && number + 1 < ownedStarts_.size()) {
+        for (std::uint32_t entry = ownedStarts_[number]; entry < ownedStarts_[number + 1]; ++entry) {
+            out.push_back(*owned_[entry]);
         }
     }
     return out;
 }
 
 const RecordList& Inventory::owners(const DataItem& item) const {
-    const auto found = ownersByDataPath_.find(item.url.path());
-    return found != ownersByDataPath_.end() ? found->second : noRecords();
+    const std::uint32_t number = paths_.find(item.url.path());
+    if (number == TextIndex::absent || number >= ownerListOf_.size() ||
+        ownerListOf_[number] == TextIndex::absent) {
+        return noRecords();
+    }
+    return ownerLists_[ownerListOf_[number]];
 }
 
 IssueKindSet Inventory::issueKinds(const FileURL& url) const {
-    const auto found = issueKindsByPath_.find(url.path());
-    return found != issueKindsByPath_.end() ? found->second : IssueKindSet{};
+    const std::uint32_t number = paths_.find(url.path());
+    if (number != TextIndex::absent && number < issueKinds_.size()) {
+        return issueKinds_[number];
+    }
+    const auto found = otherIssueKinds_.find(url.path());
+    return found != otherIssueKinds_.end() ? found->second : IssueKindSet{};
 }
 
 } // namespace td

@@ -2,8 +2,9 @@
 // The result of one rescan as the rest of the system sees it: the roots, the scan, the catalog,
 // the issues, and the lookups by path (the item at a path, the owners of a data item, the issue
 // kinds of a file). Immutable once built, so it can be handed between threads freely. The scan's
-// records are its one copy of each bundle and data item: the catalog, the map by path and the
-// owner lists refer to them, and copies of the inventory share them.
+// records are its one copy of each bundle and data item: the catalog, the lookups by path and the
+// owner lists refer to them, and copies of the inventory share them. Each distinct path of the
+// scan is numbered once, and what the inventory knows of a path lies in arrays by that number.
 
 #include "TDCore/Catalog/Catalog.hpp"
 #include "TDCore/Catalog/ScanOwners.hpp"
@@ -12,13 +13,14 @@
 #include "TDCore/Records/CanonicalText.hpp"
 #include "TDCore/Records/InventoryItem.hpp"
 #include "TDCore/Records/RecordList.hpp"
+#include "TDCore/Records/TextIndex.hpp"
 #include "TDCore/Scanning/PluginRoot.hpp"
 #include "TDCore/Scanning/ScanResult.hpp"
 #include "TDPlatform/UnicodeText.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace td {
@@ -41,13 +43,10 @@ public:
     const ScanResult& scan() const noexcept { return *scan_; }
     const Catalog& catalog() const noexcept { return catalog_; }
     const std::vector<PluginIssue>& issues() const noexcept { return issues_; }
-    /// The owners of every data item and unused data item, by its path (possibly none).
-    const TextMap<RecordList>& ownersByDataPath() const noexcept { return ownersByDataPath_; }
-    /// The kinds of the issues that name each file.
-    const TextMap<IssueKindSet>& issueKindsByPath() const noexcept { return issueKindsByPath_; }
-    /// Every bundle record and data item of the scan by the path of its URL; a data item wins
-    /// over a bundle at the same path, and within each list the last one wins.
-    const TextMap<InventoryItem>& itemsByPath() const noexcept { return itemsByPath_; }
+    /// Every bundle record and data item of the scan, one per path of a URL, in the order the
+    /// paths first come; a data item wins over a bundle at the same path, and within each list
+    /// the last one wins.
+    const std::vector<InventoryItem>& items() const noexcept { return items_; }
     /// The item at the URL's standardized path, else at its own path; null when there is none.
     const InventoryItem* item(const FileURL& url) const;
     /// The first root whose folder or Unused sibling holds the URL (lexically); null when none does.
@@ -61,21 +60,39 @@ public:
 
 private:
     Inventory(std::vector<PluginRoot> roots, ScanResult scan, const text::LocalizedStandardOrder& order);
-    /// Maps every bundle record by path; returns those that are plug-ins, in scan order.
+    /// Numbers the path of every bundle record; returns the records that are plug-ins, in scan order.
     std::vector<const BundleRecord*> mapBundles();
-    /// Maps the data items (over the bundles at the same paths), their owners and the issues.
+    /// Numbers the paths of the data items (over the bundles at the same paths) and records
+    /// their owners, what each owner owns and the issues' kinds.
     void buildMaps(const DataOwnership::ScanOwners& owners);
+    /// Numbers the item's path and makes it the path's item.
+    std::uint32_t place(std::string_view path, InventoryItem item);
+    void mapOwnedItems();
+    void mapIssueKinds();
+    /// The number of the path of a bundle record of the scan.
+    std::uint32_t numberOf(const BundleRecord& record) const;
 
     std::vector<PluginRoot> roots_;
     /// Shared by the copies of an inventory; everything below refers into it.
     std::shared_ptr<const ScanResult> scan_;
     Catalog catalog_;
     std::vector<PluginIssue> issues_;
-    TextMap<InventoryItem> itemsByPath_;
-    TextMap<RecordList> ownersByDataPath_;
-    TextMap<IssueKindSet> issueKindsByPath_;
-    /// The owned data items of each owner by the path of its URL, in scan order.
-    std::unordered_map<std::string_view, std::vector<const DataItem*>> dataItemsByOwner_;
+    /// The paths of the scan's bundles and data items.
+    TextIndex paths_;
+    /// By path number: the item, the kinds of the issues that name it, and its owner list's
+    /// position in `ownerLists_` (`TextIndex::absent` for a bundle).
+    std::vector<InventoryItem> items_;
+    std::vector<IssueKindSet> issueKinds_;
+    std::vector<std::uint32_t> ownerListOf_;
+    std::vector<RecordList> ownerLists_;
+    /// The path number of each bundle record: plug-ins, legacy-disabled, then unused bundles.
+    std::vector<std::uint32_t> bundleNumbers_;
+    /// The data items that the bundles at path number n own are `owned_[ownedStarts_[n]]` up to
+    /// `owned_[ownedStarts_[n + 1]]`, in scan order.
+    std::vector<std::uint32_t> ownedStarts_;
+    std::vector<const DataItem*> owned_;
+    /// The kinds of the issues that name files outside the scan (an inventory made of given parts).
+    TextMap<IssueKindSet> otherIssueKinds_;
 };
 
 } // namespace td

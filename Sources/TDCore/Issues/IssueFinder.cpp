@@ -221,8 +221,7 @@ private:
 };
 
 std::string_view vendorOf(const BundleRecord& record, const Catalog& catalog) {
-    const auto found = catalog.vendorByPath.find(record.url.path());
-    return found != catalog.vendorByPath.end() ? std::string_view(found->second) : VendorResolver::unknown;
+    return catalog.keysByPath.vendor(record.url.path()).value_or(VendorResolver::unknown);
 }
 
 /// The vendors of files walked in the order of the catalog's input: by position where the file is

@@ -60,8 +60,8 @@ private:
 
 std::set<std::string> itemPaths(const Inventory& inventory) {
     std::set<std::string> out;
-    for (const auto& [path, item] : inventory.itemsByPath()) {
-        out.insert(path);
+    for (const auto& item : inventory.items()) {
+        out.insert(item.url().path());
     }
     return out;
 }
