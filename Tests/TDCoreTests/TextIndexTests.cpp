@@ -1,6 +1,7 @@
 #include "TDCore/Records/TextIndex.hpp"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -8,7 +9,7 @@
 namespace td {
 namespace {
 
-TEST(TextIndex, NumbersTextsInTheOrderTheyComeUnderCanonicalEquivalence) {
+TEST(TextIndex, NumbersTextsInTheOrderTheyComeUnderCanonicalEquivalenceOrByBytes) {
     const std::string decomposed = "/L/Cafe\xCC\x81.vst3";
     const std::string precomposed = "/L/Caf\xC3\xA9.vst3";
     TextIndex index;
@@ -28,6 +29,13 @@ TEST(TextIndex, NumbersTextsInTheOrderTheyComeUnderCanonicalEquivalence) {
     EXPECT_EQ(index.text(2), decomposed);
     EXPECT_EQ(index.find(precomposed), 2U);
     EXPECT_EQ(index.find("/L/C.vst3"), TextIndex::absent);
+
+    ByteTextIndex bytes;
+    const std::uint32_t byteNumbers[] = {0, 1, 0, 2, 3, 4};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(bytes.insert(cases[i].text).first, byteNumbers[i]) << cases[i].text;
+    }
+    EXPECT_EQ(bytes.find(precomposed), 3U);
 }
 
 TEST(TextIndex, AgreesWithAHashMapAsItGrows) {

@@ -1,5 +1,6 @@
 #include "TDCore/Catalog/Catalog.hpp"
 
+#include "TDCore/Catalog/KeyNames.hpp"
 #include "TDCore/Catalog/MakerNames.hpp"
 #include "TDCore/Catalog/ProductNamer.hpp"
 #include "TDCore/Catalog/VendorResolver.hpp"
@@ -38,12 +39,20 @@ std::optional<std::string> mostFrequent(const MakerCounts& counts) {
     return best != nullptr ? std::optional(std::string(best->first)) : std::nullopt;
 }
 
-/// The formats of the known files of one product key, by vendor.
-using VendorFormats = std::vector<std::pair<std::string_view, FormatSet>>;
+/// The vendor key and the product key of each input record, by position, as numbers of `names`.
+struct RecordKeys {
+    KeyNames names;
+    std::vector<std::uint32_t> vendors;
+    std::vector<std::uint32_t> products;
+    std::uint32_t unknown = 0;
+};
 
-/// The vendor key of the one known vendor that has the product in another format, if any.
-std::optional<std::string> adoptingVendor(const VendorFormats& vendors, PluginFormat format) {
-    const std::pair<std::string_view, FormatSet>* only = nullptr;
+/// The formats of the known files of one product key, by vendor.
+using VendorFormats = std::vector<std::pair<std::uint32_t, FormatSet>>;
+
+/// The one known vendor that has the product in another format, if any.
+std::optional<std::uint32_t> adoptingVendor(const VendorFormats& vendors, PluginFormat format) {
+    const std::pair<std::uint32_t, FormatSet>* only = nullptr;
     for (const auto& entry : vendors) {
         if (!entry.second.containsOtherThan(format)) {
             continue;
@@ -56,54 +65,53 @@ std::optional<std::string> adoptingVendor(const VendorFormats& vendors, PluginFo
     if (only == nullptr || only->second.contains(format)) {
         return std::nullopt;
     }
-    return std::string(only->first);
+    return only->first;
 }
 
 /// Passes 3 and 4: a file of no known vendor joins the one vendor that has its product in
 /// other formats only. The formats are those of the known files alone: adopting a file does
 /// not change what the next one sees. Only the product keys of unknown files are looked at.
-void adoptUnknownFiles(const RecordList& records, const std::vector<std::string>& keys,
-                       std::vector<std::string>& vendors) {
-    std::unordered_map<std::string_view, VendorFormats> formatsByKey;
+void adoptUnknownFiles(const RecordList& records, RecordKeys& keys) {
+    std::unordered_map<std::uint32_t, VendorFormats> formatsByKey;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        if (vendors[i] == VendorResolver::unknown) {
-            formatsByKey.try_emplace(keys[i]);
+        if (keys.vendors[i] == keys.unknown) {
+            formatsByKey.try_emplace(keys.products[i]);
         }
     }
     if (formatsByKey.empty()) {
         return;
     }
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const auto found = formatsByKey.find(keys[i]);
-        if (vendors[i] == VendorResolver::unknown || found == formatsByKey.end()) {
+        const auto found = formatsByKey.find(keys.products[i]);
+        if (keys.vendors[i] == keys.unknown || found == formatsByKey.end()) {
             continue;
         }
         auto& known = found->second;
         auto vendor = std::find_if(known.begin(), known.end(),
-                                   [&](const auto& entry) { return entry.first == vendors[i]; });
+                                   [&](const auto& entry) { return entry.first == keys.vendors[i]; });
         if (vendor == known.end()) {
-            vendor = known.insert(known.end(), {vendors[i], FormatSet{}});
+            vendor = known.insert(known.end(), {keys.vendors[i], FormatSet{}});
         }
         vendor->second.insert(records[i].format);
     }
     for (std::size_t i = 0; i < records.size(); ++i) {
-        if (vendors[i] != VendorResolver::unknown) {
+        if (keys.vendors[i] != keys.unknown) {
             continue;
         }
-        const auto found = formatsByKey.find(keys[i]);
+        const auto found = formatsByKey.find(keys.products[i]);
         if (found == formatsByKey.end()) {
             continue;
         }
-        if (auto vendor = adoptingVendor(found->second, records[i].format)) {
-            vendors[i] = std::move(*vendor);
+        if (const auto vendor = adoptingVendor(found->second, records[i].format)) {
+            keys.vendors[i] = *vendor;
         }
     }
 }
 
-/// The tally of the makers that each vendor's files mention; the keys refer to `vendors`.
-using MakerTallies = std::unordered_map<std::string_view, MakerNames::Tally>;
+/// The tally of the makers that each vendor's files mention, by vendor number.
+using MakerTallies = std::unordered_map<std::uint32_t, MakerNames::Tally>;
 
-MakerTallies makerTallies(const MakerNames& makers, const std::vector<std::string>& vendors) {
+MakerTallies makerTallies(const MakerNames& makers, const std::vector<std::uint32_t>& vendors) {
     MakerTallies tallies;
     for (const auto& mention : makers.mentions()) {
         ++tallies[vendors[mention.record]][mention.maker];
@@ -114,7 +122,7 @@ MakerTallies makerTallies(const MakerNames& makers, const std::vector<std::strin
 /// The most frequent maker text of the vendor's files, by its tally; counted over the records
 /// themselves when the tally cannot tell which spelling was met first.
 std::optional<std::string> mostFrequentMaker(const RecordList& records,
-                                             const std::vector<std::string>& vendors, std::string_view vendor,
+                                             const std::vector<std::uint32_t>& vendors, std::uint32_t vendor,
                                              const MakerNames& makers, const MakerNames::Tally& tally) {
     if (!makers.hasSpelledAlike(tally)) {
         const auto maker = makers.mostFrequent(tally);
@@ -131,21 +139,19 @@ std::optional<std::string> mostFrequentMaker(const RecordList& records,
 
 /// Passes 5 and 6: all files of a vendor move to a distributor when the distributor's name is
 /// what the vendor's Audio Unit names mostly say.
-void moveToDistributors(const RecordList& records, const MakerNames& makers,
-                        std::vector<std::string>& vendors) {
-    // The keys are copies: the vendors they name are overwritten below.
-    std::unordered_map<std::string, std::string> moves;
-    for (const auto& [vendor, tally] : makerTallies(makers, vendors)) {
-        const auto maker = mostFrequentMaker(records, vendors, vendor, makers, tally);
+void moveToDistributors(const RecordList& records, const MakerNames& makers, RecordKeys& keys) {
+    std::unordered_map<std::uint32_t, std::uint32_t> moves;
+    for (const auto& [vendor, tally] : makerTallies(makers, keys.vendors)) {
+        const auto maker = mostFrequentMaker(records, keys.vendors, vendor, makers, tally);
         if (!maker) {
             continue;
         }
         const auto distributor = VendorTable::row(VendorTable::distributors(), *maker);
-        if (distributor && *distributor != vendor) {
-            moves.emplace(vendor, *distributor);
+        if (distributor && *distributor != keys.names.text(vendor)) {
+            moves.emplace(vendor, keys.names.number(*distributor));
         }
     }
-    for (auto& vendor : vendors) {
+    for (auto& vendor : keys.vendors) {
         if (const auto found = moves.find(vendor); found != moves.end()) {
             vendor = found->second;
         }
@@ -153,21 +159,19 @@ void moveToDistributors(const RecordList& records, const MakerNames& makers,
 }
 
 /// Passes 7 and 8: the records grouped by product ID, each product's files sorted by path.
-/// The products by vendor key; the keys refer to `vendors`.
-std::unordered_map<std::string_view, std::vector<Product>>
-groupProducts(const RecordList& records, const std::vector<std::string>& keys,
-              const std::vector<std::string>& vendors) {
+/// The products by vendor number.
+std::unordered_map<std::uint32_t, std::vector<Product>> groupProducts(const RecordList& records,
+                                                                      const RecordKeys& keys) {
     // The products in the order their first files come, each product's files laid out together.
+    // A product is a pair of key numbers, so the pair itself is a hash that only equal pairs share.
     std::vector<std::size_t> hashes;
     hashes.reserve(records.size());
-    const std::hash<std::string_view> hash;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        hashes.push_back(hash(vendors[i]) * 31U + hash(keys[i]));
+        hashes.push_back((static_cast<std::size_t>(keys.vendors[i]) << 32U) | keys.products[i]);
     }
-    auto products = HashGroups::of(
-        hashes, [&](std::size_t a, std::size_t b) { return vendors[a] == vendors[b] && keys[a] == keys[b]; });
+    auto products = HashGroups::of(hashes, [](std::size_t, std::size_t) { return true; });
 
-    std::unordered_map<std::string_view, std::vector<Product>> productsByVendor;
+    std::unordered_map<std::uint32_t, std::vector<Product>> productsByVendor;
     std::vector<std::size_t>& files = products.items;
     for (std::size_t product = 0; product < products.size(); ++product) {
         const auto first = files.begin() + static_cast<std::ptrdiff_t>(products.starts[product]);
@@ -177,9 +181,10 @@ groupProducts(const RecordList& records, const std::vector<std::string>& keys,
             return text::plainLess(records[a].url.path(), records[b].url.path());
         });
         Product entry;
-        entry.vendorKey = vendors[representative];
-        entry.id.reserve(entry.vendorKey.size() + 1 + keys[representative].size());
-        entry.id.append(entry.vendorKey).append("|").append(keys[representative]);
+        entry.vendorKey = keys.names.text(keys.vendors[representative]);
+        const std::string& productKey = keys.names.text(keys.products[representative]);
+        entry.id.reserve(entry.vendorKey.size() + 1 + productKey.size());
+        entry.id.append(entry.vendorKey).append("|").append(productKey);
         std::vector<const BundleRecord*> bundles;
         bundles.reserve(static_cast<std::size_t>(last - first));
         for (auto file = first; file != last; ++file) {
@@ -187,15 +192,15 @@ groupProducts(const RecordList& records, const std::vector<std::string>& keys,
         }
         entry.bundles = RecordList(records.storage(), std::move(bundles));
         entry.name = Catalog::productName(entry.bundles);
-        productsByVendor[vendors[representative]].push_back(std::move(entry));
+        productsByVendor[keys.vendors[representative]].push_back(std::move(entry));
     }
     return productsByVendor;
 }
 
 /// `Catalog::brandName`, with the makers counted beforehand where their tally can tell.
-std::string brandNameOf(std::string_view key, const std::vector<Product>& products, const MakerNames& makers,
-                        const MakerTallies& tallies) {
-    const auto tally = tallies.find(key);
+std::string brandNameOf(std::uint32_t vendor, std::string_view key, const std::vector<Product>& products,
+                        const MakerNames& makers, const MakerTallies& tallies) {
+    const auto tally = tallies.find(vendor);
     if (tally != tallies.end() && makers.hasSpelledAlike(tally->second)) {
         return Catalog::brandName(key, products);
     }
@@ -238,17 +243,16 @@ std::vector<Brand> sortedBrands(std::vector<Brand> brands, const text::Localized
 
 /// Each record with the position among `brands` of the vendor that its path's keys hold.
 std::vector<std::pair<const BundleRecord*, std::size_t>>
-brandsOfRecords(const std::vector<Brand>& brands, const RecordList& records, const PathKeys& keysByPath,
-                const std::vector<std::uint32_t>& pathNumbers) {
-    std::unordered_map<std::string_view, std::size_t> positions;
-    positions.reserve(brands.size());
+brandsOfRecords(const std::vector<Brand>& brands, const RecordList& records, const KeyNames& names,
+                const PathKeys& keysByPath, const std::vector<std::uint32_t>& pathNumbers) {
+    std::vector<std::size_t> brandOfVendor(names.size());
     for (std::size_t position = 0; position < brands.size(); ++position) {
-        positions.emplace(brands[position].id, position);
+        brandOfVendor[names.find(brands[position].id)] = position;
     }
     std::vector<std::pair<const BundleRecord*, std::size_t>> out;
     out.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-        out.emplace_back(records.references()[i], positions.at(keysByPath.vendorOf(pathNumbers[i])));
+        out.emplace_back(records.references()[i], brandOfVendor[keysByPath.vendorOf(pathNumbers[i])]);
     }
     return out;
 }
@@ -268,10 +272,10 @@ Catalog Catalog::build(std::vector<BundleRecord> records, const text::LocalizedS
 Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardOrder& order) {
     Catalog catalog;
     catalog.records = records.storage();
-    std::vector<std::string> keys;
-    std::vector<std::string> vendors;
-    keys.reserve(records.size());
-    vendors.reserve(records.size());
+    RecordKeys keys;
+    keys.unknown = keys.names.number(VendorResolver::unknown);
+    keys.vendors.reserve(records.size());
+    keys.products.reserve(records.size());
     catalog.keysByPath = PathKeys(records.size());
     // Each record's path is numbered while the record is at hand; its keys are filled in once final.
     std::vector<std::uint32_t> pathNumbers;
@@ -279,24 +283,24 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
     MakerNames makers;
     for (const auto& record : records) {
         if (!record.auNames.empty()) {
-            makers.add(keys.size(), record);
+            makers.add(keys.products.size(), record);
         }
-        keys.push_back(ProductNamer::productKey(record));
-        vendors.push_back(VendorResolver::key(record.bundleID, record.auNames));
+        keys.products.push_back(keys.names.number(ProductNamer::productKey(record)));
+        keys.vendors.push_back(keys.names.number(VendorResolver::key(record.bundleID, record.auNames)));
         pathNumbers.push_back(catalog.keysByPath.add(record.url.path()));
     }
-    adoptUnknownFiles(records, keys, vendors);
-    moveToDistributors(records, makers, vendors);
+    adoptUnknownFiles(records, keys);
+    moveToDistributors(records, makers, keys);
 
-    auto productsByVendor = groupProducts(records, keys, vendors);
-    const MakerTallies tallies = makerTallies(makers, vendors);
+    auto productsByVendor = groupProducts(records, keys);
+    const MakerTallies tallies = makerTallies(makers, keys.vendors);
     catalog.brands.reserve(productsByVendor.size());
     for (auto& [vendor, products] : productsByVendor) {
         std::sort(products.begin(), products.end(),
                   [&](const Product& a, const Product& b) { return productPrecedes(a, b, order); });
         Brand brand;
-        brand.id = vendor;
-        brand.name = brandNameOf(vendor, products, makers, tallies);
+        brand.id = keys.names.text(vendor);
+        brand.name = brandNameOf(vendor, brand.id, products, makers, tallies);
         brand.products = std::move(products);
         catalog.brands.push_back(std::move(brand));
     }
@@ -304,9 +308,11 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
 
     // Where two records have one path, the later one's keys stay.
     for (std::size_t i = 0; i < records.size(); ++i) {
-        catalog.keysByPath.set(pathNumbers[i], std::move(vendors[i]), std::move(keys[i]));
+        catalog.keysByPath.set(pathNumbers[i], keys.vendors[i], keys.products[i]);
     }
-    catalog.brandOfInput = brandsOfRecords(catalog.brands, records, catalog.keysByPath, pathNumbers);
+    catalog.brandOfInput =
+        brandsOfRecords(catalog.brands, records, keys.names, catalog.keysByPath, pathNumbers);
+    catalog.keysByPath.setTexts(std::move(keys.names).release());
     return catalog;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The final vendor key and the product key of every input file of a catalog, by the file's
 // path. Where two files have one path, the later file's keys stay. The paths are those of the
-// input records, which must outlive it.
+// input records, which must outlive it; the keys are numbers in one table of key texts.
 
 #include "TDCore/Records/TextIndex.hpp"
 
@@ -21,21 +21,28 @@ public:
 
     /// The number of the path; every file at one path gets the same number.
     std::uint32_t add(std::string_view path);
-    /// Gives the path numbered `number` these keys, in place of any it had.
-    void set(std::uint32_t number, std::string vendor, std::string productKey);
+    /// Gives the path numbered `number` the keys numbered `vendor` and `productKey`.
+    void set(std::uint32_t number, std::uint32_t vendor, std::uint32_t productKey);
+    /// The texts of the key numbers.
+    void setTexts(std::vector<std::string> texts) { texts_ = std::move(texts); }
 
     /// The vendor key of the file at `path`; none when no input file is there.
     std::optional<std::string_view> vendor(std::string_view path) const;
     /// The product key of the file at `path`; none when no input file is there.
     std::optional<std::string_view> productKey(std::string_view path) const;
-    /// The vendor key of the path numbered `number`.
-    const std::string& vendorOf(std::uint32_t number) const noexcept { return vendors_[number]; }
+    /// The number of the vendor key of the path numbered `number`.
+    std::uint32_t vendorOf(std::uint32_t number) const noexcept { return keys_[number].vendor; }
 
 private:
+    struct Keys {
+        std::uint32_t vendor = 0;
+        std::uint32_t productKey = 0;
+    };
+
     TextIndex paths_;
     /// By path number.
-    std::vector<std::string> vendors_;
-    std::vector<std::string> productKeys_;
+    std::vector<Keys> keys_;
+    std::vector<std::string> texts_;
 };
 
 } // namespace td
