@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace td {
@@ -158,43 +159,77 @@ void moveToDistributors(const RecordList& records, const MakerNames& makers, Rec
     }
 }
 
-/// Passes 7 and 8: the records grouped by product ID, each product's files sorted by path.
-/// The products by vendor number.
-std::unordered_map<std::uint32_t, std::vector<Product>> groupProducts(const RecordList& records,
-                                                                      const RecordKeys& keys) {
-    // The products in the order their first files come, each product's files laid out together.
+/// The products of one vendor, by its number.
+struct VendorProducts {
+    std::uint32_t vendor = 0;
+    std::vector<Product> products;
+};
+
+/// One product of the records, from its files in input order.
+Product productOf(const RecordList& records, const RecordKeys& keys, std::span<std::size_t> files) {
+    const std::size_t representative = files.front();
+    std::stable_sort(files.begin(), files.end(), [&](std::size_t a, std::size_t b) {
+        return text::plainLess(records[a].url.path(), records[b].url.path());
+    });
+    Product product;
+    product.vendorKey = keys.names.text(keys.vendors[representative]);
+    const std::string& productKey = keys.names.text(keys.products[representative]);
+    product.id.reserve(product.vendorKey.size() + 1 + productKey.size());
+    product.id.append(product.vendorKey).append("|").append(productKey);
+    std::vector<const BundleRecord*> bundles;
+    bundles.reserve(files.size());
+    for (const std::size_t file : files) {
+        bundles.push_back(records.references()[file]);
+    }
+    product.bundles = RecordList(records.storage(), std::move(bundles));
+    product.name = Catalog::productName(product.bundles);
+    return product;
+}
+
+/// Passes 7 and 8: the records grouped by product ID, each product's files sorted by path. The
+/// products by vendor in the order of the vendor numbers; each vendor's in the order their first
+/// files come.
+std::vector<VendorProducts> groupProducts(const RecordList& records, const RecordKeys& keys) {
     // A product is a pair of key numbers, so the pair itself is a hash that only equal pairs share.
     std::vector<std::size_t> hashes;
     hashes.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         hashes.push_back((static_cast<std::size_t>(keys.vendors[i]) << 32U) | keys.products[i]);
     }
-    auto products = HashGroups::of(hashes, [](std::size_t, std::size_t) { return true; });
+    auto groups = HashGroups::of(hashes, [](std::size_t, std::size_t) { return true; });
 
-    std::unordered_map<std::uint32_t, std::vector<Product>> productsByVendor;
-    std::vector<std::size_t>& files = products.items;
-    for (std::size_t product = 0; product < products.size(); ++product) {
-        const auto first = files.begin() + static_cast<std::ptrdiff_t>(products.starts[product]);
-        const auto last = files.begin() + static_cast<std::ptrdiff_t>(products.starts[product + 1]);
-        const std::size_t representative = *first;
-        std::stable_sort(first, last, [&](std::size_t a, std::size_t b) {
-            return text::plainLess(records[a].url.path(), records[b].url.path());
-        });
-        Product entry;
-        entry.vendorKey = keys.names.text(keys.vendors[representative]);
-        const std::string& productKey = keys.names.text(keys.products[representative]);
-        entry.id.reserve(entry.vendorKey.size() + 1 + productKey.size());
-        entry.id.append(entry.vendorKey).append("|").append(productKey);
-        std::vector<const BundleRecord*> bundles;
-        bundles.reserve(static_cast<std::size_t>(last - first));
-        for (auto file = first; file != last; ++file) {
-            bundles.push_back(records.references()[*file]);
-        }
-        entry.bundles = RecordList(records.storage(), std::move(bundles));
-        entry.name = Catalog::productName(entry.bundles);
-        productsByVendor[keys.vendors[representative]].push_back(std::move(entry));
+    // The products spread by vendor, as a counting sort does.
+    const auto vendorOf = [&](std::size_t product) {
+        return keys.vendors[groups.items[groups.starts[product]]];
+    };
+    std::vector<std::size_t> starts(keys.names.size() + 1, 0);
+    for (std::size_t product = 0; product < groups.size(); ++product) {
+        ++starts[vendorOf(product) + 1];
     }
-    return productsByVendor;
+    for (std::size_t vendor = 1; vendor < starts.size(); ++vendor) {
+        starts[vendor] += starts[vendor - 1];
+    }
+    std::vector<std::size_t> byVendor(groups.size());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t product = 0; product < groups.size(); ++product) {
+        byVendor[next[vendorOf(product)]++] = product;
+    }
+
+    std::vector<VendorProducts> out;
+    for (std::uint32_t vendor = 0; vendor + 1 < starts.size(); ++vendor) {
+        if (starts[vendor] == starts[vendor + 1]) {
+            continue;
+        }
+        auto& entry = out.emplace_back(VendorProducts{vendor, {}});
+        entry.products.reserve(starts[vendor + 1] - starts[vendor]);
+        for (std::size_t at = starts[vendor]; at < starts[vendor + 1]; ++at) {
+            const std::size_t product = byVendor[at];
+            entry.products.push_back(productOf(
+                records, keys,
+                std::span(groups.items).subspan(groups.starts[product], groups.groupSize(product))));
+        }
+    }
+    return out;
 }
 
 /// `Catalog::brandName`, with the makers counted beforehand where their tally can tell.
@@ -269,7 +304,8 @@ Catalog Catalog::build(std::vector<BundleRecord> records, const text::LocalizedS
     return build(RecordList(std::move(records)), order);
 }
 
-Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardOrder& order) {
+Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardOrder& order,
+                       std::span<const std::size_t> pathHashes) {
     Catalog catalog;
     catalog.records = records.storage();
     RecordKeys keys;
@@ -281,13 +317,16 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
     std::vector<std::uint32_t> pathNumbers;
     pathNumbers.reserve(records.size());
     MakerNames makers;
-    for (const auto& record : records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const BundleRecord& record = records[i];
         if (!record.auNames.empty()) {
-            makers.add(keys.products.size(), record);
+            makers.add(i, record);
         }
         keys.products.push_back(keys.names.number(ProductNamer::productKey(record)));
         keys.vendors.push_back(keys.names.number(VendorResolver::key(record.bundleID, record.auNames)));
-        pathNumbers.push_back(catalog.keysByPath.add(record.url.path()));
+        const std::string_view path = record.url.path();
+        pathNumbers.push_back(pathHashes.empty() ? catalog.keysByPath.add(path)
+                                                 : catalog.keysByPath.add(path, pathHashes[i]));
     }
     adoptUnknownFiles(records, keys);
     moveToDistributors(records, makers, keys);

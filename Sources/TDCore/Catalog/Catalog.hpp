@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,8 +45,10 @@ struct Catalog {
     static Catalog build(std::vector<BundleRecord> records,
                          const text::LocalizedStandardOrder& order = text::LocalizedStandardOrder());
     /// The same over records kept elsewhere: the products refer to them and copy none.
+    /// `pathHashes`, when given, holds `TextIndex::hashOf` of each record's path, in order.
     static Catalog build(const RecordList& records,
-                         const text::LocalizedStandardOrder& order = text::LocalizedStandardOrder());
+                         const text::LocalizedStandardOrder& order = text::LocalizedStandardOrder(),
+                         std::span<const std::size_t> pathHashes = {});
 
     /// The record's vendor key; "unknown" when its path was not in the input.
     std::string vendorKey(const BundleRecord& record) const;

@@ -30,7 +30,8 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan,
                      const text::LocalizedStandardOrder& order)
     : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))) {
     const ScanResult& scanned = *scan_;
-    catalog_ = Catalog::build(RecordList(scan_, mapBundles()), order);
+    Plugins plugins = mapBundles();
+    catalog_ = Catalog::build(RecordList(scan_, std::move(plugins.records)), order, plugins.pathHashes);
     const DataOwnership::ScanOwners owners(scanned, DataOwnership::Index(scanned));
     issues_ = IssueFinder::find(scanned, catalog_, owners);
     buildMaps(owners);
@@ -46,8 +47,8 @@ Inventory Inventory::build(std::vector<PluginRoot> roots, ScanResult scan,
     return Inventory(std::move(roots), std::move(scan), order);
 }
 
-std::uint32_t Inventory::place(std::string_view path, InventoryItem item) {
-    const auto [number, isNew] = paths_.insert(path);
+std::uint32_t Inventory::place(std::string_view path, std::size_t hash, InventoryItem item) {
+    const auto [number, isNew] = paths_.insert(path, hash);
     if (isNew) {
         items_.push_back(item);
     } else {
@@ -56,20 +57,23 @@ std::uint32_t Inventory::place(std::string_view path, InventoryItem item) {
     return number;
 }
 
-std::vector<const BundleRecord*> Inventory::mapBundles() {
+Inventory::Plugins Inventory::mapBundles() {
     const ScanResult& scan = *scan_;
     const std::size_t bundles = scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size();
     const std::size_t items = bundles + scan.dataItems.size() + scan.unusedDataItems.size();
     paths_.reserve(items);
     items_.reserve(items);
     bundleNumbers_.reserve(bundles);
-    std::vector<const BundleRecord*> plugins;
-    plugins.reserve(bundles);
+    Plugins plugins;
+    plugins.records.reserve(bundles);
+    plugins.pathHashes.reserve(bundles);
     for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
         for (const auto& record : *list) {
-            bundleNumbers_.push_back(place(record.url.path(), InventoryItem(record)));
+            const std::size_t hash = TextIndex::hashOf(record.url.path());
+            bundleNumbers_.push_back(place(record.url.path(), hash, InventoryItem(record)));
             if (record.isPlugin()) {
-                plugins.push_back(&record);
+                plugins.records.push_back(&record);
+                plugins.pathHashes.push_back(hash);
             }
         }
     }
@@ -92,7 +96,8 @@ void Inventory::buildMaps(const DataOwnership::ScanOwners& owners) {
     const ScanResult& scan = *scan_;
     ownerLists_.reserve(scan.dataItems.size() + scan.unusedDataItems.size());
     const auto map = [&](const DataItem& item, const DataOwnership::ScanOwners::Owners& itemOwners) {
-        const std::uint32_t number = place(item.url.path(), InventoryItem(item));
+        const std::uint32_t number =
+            place(item.url.path(), TextIndex::hashOf(item.url.path()), InventoryItem(item));
         ownerListOf_.resize(items_.size(), TextIndex::absent);
         if (ownerListOf_[number] == TextIndex::absent) {
             ownerListOf_[number] = static_cast<std::uint32_t>(ownerLists_.size());

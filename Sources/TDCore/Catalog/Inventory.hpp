@@ -60,13 +60,18 @@ public:
 
 private:
     Inventory(std::vector<PluginRoot> roots, ScanResult scan, const text::LocalizedStandardOrder& order);
-    /// Numbers the path of every bundle record; returns the records that are plug-ins, in scan order.
-    std::vector<const BundleRecord*> mapBundles();
+    /// The records that are plug-ins, in scan order, with the hashes of their paths.
+    struct Plugins {
+        std::vector<const BundleRecord*> records;
+        std::vector<std::size_t> pathHashes;
+    };
+    /// Numbers the path of every bundle record.
+    Plugins mapBundles();
     /// Numbers the paths of the data items (over the bundles at the same paths) and records
     /// their owners, what each owner owns and the issues' kinds.
     void buildMaps(const DataOwnership::ScanOwners& owners);
     /// Numbers the item's path and makes it the path's item.
-    std::uint32_t place(std::string_view path, InventoryItem item);
+    std::uint32_t place(std::string_view path, std::size_t hash, InventoryItem item);
     void mapOwnedItems();
     void mapIssueKinds();
     /// The number of the path of a bundle record of the scan.

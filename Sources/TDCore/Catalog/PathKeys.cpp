@@ -7,7 +7,11 @@ PathKeys::PathKeys(std::size_t files) : paths_(files) {
 }
 
 std::uint32_t PathKeys::add(std::string_view path) {
-    const auto [number, isNew] = paths_.insert(path);
+    return add(path, TextIndex::hashOf(path));
+}
+
+std::uint32_t PathKeys::add(std::string_view path, std::size_t hash) {
+    const auto [number, isNew] = paths_.insert(path, hash);
     if (isNew) {
         keys_.emplace_back();
     }

@@ -21,6 +21,8 @@ public:
 
     /// The number of the path; every file at one path gets the same number.
     std::uint32_t add(std::string_view path);
+    /// The same with the path's hash, `TextIndex::hashOf(path)`, worked out beforehand.
+    std::uint32_t add(std::string_view path, std::size_t hash);
     /// Gives the path numbered `number` the keys numbered `vendor` and `productKey`.
     void set(std::uint32_t number, std::uint32_t vendor, std::uint32_t productKey);
     /// The texts of the key numbers.

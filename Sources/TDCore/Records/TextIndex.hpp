@@ -38,11 +38,12 @@ public:
 
     /// The number of the text equal to `text`; a new text gets the next number, and keeps the
     /// spelling it was first given. The second member tells whether the text was new.
-    std::pair<std::uint32_t, bool> insert(std::string_view text) {
+    std::pair<std::uint32_t, bool> insert(std::string_view text) { return insert(text, hashOf(text)); }
+    /// The same with the text's hash, `hashOf(text)`, worked out beforehand.
+    std::pair<std::uint32_t, bool> insert(std::string_view text, std::size_t hash) {
         if (2 * (texts_.size() + 1) > slots_.size()) {
             reserve(2 * texts_.size());
         }
-        const std::size_t hash = Hash{}(text);
         Slot& entry = slots_[slotOf(text, hash)];
         if (entry.number != absent) {
             return {entry.number, false};
@@ -56,6 +57,8 @@ public:
     std::uint32_t find(std::string_view text) const {
         return slots_.empty() ? absent : slots_[slotOf(text, Hash{}(text))].number;
     }
+
+    static std::size_t hashOf(std::string_view text) { return Hash{}(text); }
 
     /// How many texts have a number: they are numbered 0 to size() - 1 in the order they came.
     std::size_t size() const noexcept { return texts_.size(); }
