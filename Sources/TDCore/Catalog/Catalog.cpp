@@ -1,7 +1,5 @@
 #include "TDCore/Catalog/Catalog.hpp"
 
-#include "TDCore/Catalog/KeyNames.hpp"
-#include "TDCore/Catalog/MakerNames.hpp"
 #include "TDCore/Catalog/ProductNamer.hpp"
 #include "TDCore/Catalog/VendorResolver.hpp"
 #include "TDCore/Catalog/VendorTable.hpp"
@@ -40,13 +38,7 @@ std::optional<std::string> mostFrequent(const MakerCounts& counts) {
     return best != nullptr ? std::optional(std::string(best->first)) : std::nullopt;
 }
 
-/// The vendor key and the product key of each input record, by position, as numbers of `names`.
-struct RecordKeys {
-    KeyNames names;
-    std::vector<std::uint32_t> vendors;
-    std::vector<std::uint32_t> products;
-    std::uint32_t unknown = 0;
-};
+using RecordKeys = CatalogBuilder::Keys;
 
 /// The formats of the known files of one product key, by vendor.
 using VendorFormats = std::vector<std::pair<std::uint32_t, FormatSet>>;
@@ -304,42 +296,50 @@ Catalog Catalog::build(std::vector<BundleRecord> records, const text::LocalizedS
     return build(RecordList(std::move(records)), order);
 }
 
-Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardOrder& order,
-                       std::span<const std::size_t> pathHashes) {
+Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardOrder& order) {
+    CatalogBuilder builder(records.size());
+    for (const auto& record : records) {
+        builder.add(record);
+    }
+    return std::move(builder).finish(records, order);
+}
+
+CatalogBuilder::CatalogBuilder(std::size_t records) : keysByPath_(records) {
+    keys_.unknown = keys_.names.number(VendorResolver::unknown);
+    keys_.vendors.reserve(records);
+    keys_.products.reserve(records);
+    pathNumbers_.reserve(records);
+}
+
+void CatalogBuilder::add(const BundleRecord& record) {
+    add(record, TextIndex::hashOf(record.url.path()));
+}
+
+void CatalogBuilder::add(const BundleRecord& record, std::size_t pathHash) {
+    if (!record.auNames.empty()) {
+        makers_.add(pathNumbers_.size(), record);
+    }
+    keys_.products.push_back(keys_.names.number(ProductNamer::productKey(record)));
+    keys_.vendors.push_back(keys_.names.number(VendorResolver::key(record.bundleID, record.auNames)));
+    // The path is numbered while the record is at hand; its keys are filled in once final.
+    pathNumbers_.push_back(keysByPath_.add(record.url.path(), pathHash));
+}
+
+Catalog CatalogBuilder::finish(const RecordList& records, const text::LocalizedStandardOrder& order) && {
     Catalog catalog;
     catalog.records = records.storage();
-    RecordKeys keys;
-    keys.unknown = keys.names.number(VendorResolver::unknown);
-    keys.vendors.reserve(records.size());
-    keys.products.reserve(records.size());
-    catalog.keysByPath = PathKeys(records.size());
-    // Each record's path is numbered while the record is at hand; its keys are filled in once final.
-    std::vector<std::uint32_t> pathNumbers;
-    pathNumbers.reserve(records.size());
-    MakerNames makers;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const BundleRecord& record = records[i];
-        if (!record.auNames.empty()) {
-            makers.add(i, record);
-        }
-        keys.products.push_back(keys.names.number(ProductNamer::productKey(record)));
-        keys.vendors.push_back(keys.names.number(VendorResolver::key(record.bundleID, record.auNames)));
-        const std::string_view path = record.url.path();
-        pathNumbers.push_back(pathHashes.empty() ? catalog.keysByPath.add(path)
-                                                 : catalog.keysByPath.add(path, pathHashes[i]));
-    }
-    adoptUnknownFiles(records, keys);
-    moveToDistributors(records, makers, keys);
+    adoptUnknownFiles(records, keys_);
+    moveToDistributors(records, makers_, keys_);
 
-    auto productsByVendor = groupProducts(records, keys);
-    const MakerTallies tallies = makerTallies(makers, keys.vendors);
+    auto productsByVendor = groupProducts(records, keys_);
+    const MakerTallies tallies = makerTallies(makers_, keys_.vendors);
     catalog.brands.reserve(productsByVendor.size());
     for (auto& [vendor, products] : productsByVendor) {
         std::sort(products.begin(), products.end(),
-                  [&](const Product& a, const Product& b) { return productPrecedes(a, b, order); });
+                  [&](const Product& a, const Product& b) { return Catalog::productPrecedes(a, b, order); });
         Brand brand;
-        brand.id = keys.names.text(vendor);
-        brand.name = brandNameOf(vendor, brand.id, products, makers, tallies);
+        brand.id = keys_.names.text(vendor);
+        brand.name = brandNameOf(vendor, brand.id, products, makers_, tallies);
         brand.products = std::move(products);
         catalog.brands.push_back(std::move(brand));
     }
@@ -347,11 +347,11 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
 
     // Where two records have one path, the later one's keys stay.
     for (std::size_t i = 0; i < records.size(); ++i) {
-        catalog.keysByPath.set(pathNumbers[i], keys.vendors[i], keys.products[i]);
+        keysByPath_.set(pathNumbers_[i], keys_.vendors[i], keys_.products[i]);
     }
-    catalog.brandOfInput =
-        brandsOfRecords(catalog.brands, records, keys.names, catalog.keysByPath, pathNumbers);
-    catalog.keysByPath.setTexts(std::move(keys.names).release());
+    catalog.brandOfInput = brandsOfRecords(catalog.brands, records, keys_.names, keysByPath_, pathNumbers_);
+    keysByPath_.setTexts(std::move(keys_.names).release());
+    catalog.keysByPath = std::move(keysByPath_);
     return catalog;
 }
 

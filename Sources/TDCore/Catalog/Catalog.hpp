@@ -2,6 +2,8 @@
 // The catalog of one scan: every plug-in file placed in a product of a vendor, the vendors'
 // products as brands sorted for display, and the vendor and product key of each file's path.
 
+#include "TDCore/Catalog/KeyNames.hpp"
+#include "TDCore/Catalog/MakerNames.hpp"
 #include "TDCore/Catalog/PathKeys.hpp"
 #include "TDCore/Catalog/Product.hpp"
 #include "TDCore/Records/BundleRecord.hpp"
@@ -10,8 +12,8 @@
 #include "TDPlatform/UnicodeText.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,10 +47,8 @@ struct Catalog {
     static Catalog build(std::vector<BundleRecord> records,
                          const text::LocalizedStandardOrder& order = text::LocalizedStandardOrder());
     /// The same over records kept elsewhere: the products refer to them and copy none.
-    /// `pathHashes`, when given, holds `TextIndex::hashOf` of each record's path, in order.
     static Catalog build(const RecordList& records,
-                         const text::LocalizedStandardOrder& order = text::LocalizedStandardOrder(),
-                         std::span<const std::size_t> pathHashes = {});
+                         const text::LocalizedStandardOrder& order = text::LocalizedStandardOrder());
 
     /// The record's vendor key; "unknown" when its path was not in the input.
     std::string vendorKey(const BundleRecord& record) const;
@@ -67,6 +67,36 @@ struct Catalog {
                                 const text::LocalizedStandardOrder& order);
     /// Brand order: more files first, then by name in `order`, then by id in plain order.
     static bool brandPrecedes(const Brand& a, const Brand& b, const text::LocalizedStandardOrder& order);
+};
+
+/// Builds a catalog one input record at a time, in input order, so that a caller who walks the
+/// records anyway has each read while it is at hand; the grouping then runs over what was noted.
+class CatalogBuilder {
+public:
+    /// The vendor key and the product key of each record added, by position, as numbers of `names`.
+    struct Keys {
+        KeyNames names;
+        std::vector<std::uint32_t> vendors;
+        std::vector<std::uint32_t> products;
+        std::uint32_t unknown = 0;
+    };
+
+    /// Room for `records` records.
+    explicit CatalogBuilder(std::size_t records);
+
+    /// Notes the next input record, which must outlive the catalog.
+    void add(const BundleRecord& record);
+    /// The same with the hash of the record's path, `TextIndex::hashOf`, worked out beforehand.
+    void add(const BundleRecord& record, std::size_t pathHash);
+    /// The catalog of the records added; `records` holds them in the order they were added.
+    Catalog finish(const RecordList& records, const text::LocalizedStandardOrder& order) &&;
+
+private:
+    Keys keys_;
+    MakerNames makers_;
+    PathKeys keysByPath_;
+    /// The number of each record's path in `keysByPath_`.
+    std::vector<std::uint32_t> pathNumbers_;
 };
 
 } // namespace td

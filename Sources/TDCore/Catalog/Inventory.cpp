@@ -22,7 +22,7 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan, Catalog cat
                      std::vector<PluginIssue> issues)
     : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))),
       catalog_(std::move(catalog)), issues_(std::move(issues)) {
-    mapBundles();
+    mapBundles(nullptr);
     buildMaps(DataOwnership::ScanOwners(*scan_, DataOwnership::Index(*scan_)));
 }
 
@@ -30,8 +30,9 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan,
                      const text::LocalizedStandardOrder& order)
     : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))) {
     const ScanResult& scanned = *scan_;
-    Plugins plugins = mapBundles();
-    catalog_ = Catalog::build(RecordList(scan_, std::move(plugins.records)), order, plugins.pathHashes);
+    CatalogBuilder catalog(scanned.plugins.size() + scanned.legacyDisabled.size() + scanned.unused.size());
+    auto plugins = mapBundles(&catalog);
+    catalog_ = std::move(catalog).finish(RecordList(scan_, std::move(plugins)), order);
     const DataOwnership::ScanOwners owners(scanned, DataOwnership::Index(scanned));
     issues_ = IssueFinder::find(scanned, catalog_, owners);
     buildMaps(owners);
@@ -57,23 +58,24 @@ std::uint32_t Inventory::place(std::string_view path, std::size_t hash, Inventor
     return number;
 }
 
-Inventory::Plugins Inventory::mapBundles() {
+std::vector<const BundleRecord*> Inventory::mapBundles(CatalogBuilder* catalog) {
     const ScanResult& scan = *scan_;
     const std::size_t bundles = scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size();
     const std::size_t items = bundles + scan.dataItems.size() + scan.unusedDataItems.size();
     paths_.reserve(items);
     items_.reserve(items);
     bundleNumbers_.reserve(bundles);
-    Plugins plugins;
-    plugins.records.reserve(bundles);
-    plugins.pathHashes.reserve(bundles);
+    std::vector<const BundleRecord*> plugins;
+    plugins.reserve(bundles);
     for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
         for (const auto& record : *list) {
             const std::size_t hash = TextIndex::hashOf(record.url.path());
             bundleNumbers_.push_back(place(record.url.path(), hash, InventoryItem(record)));
             if (record.isPlugin()) {
-                plugins.records.push_back(&record);
-                plugins.pathHashes.push_back(hash);
+                plugins.push_back(&record);
+                if (catalog != nullptr) {
+                    catalog->add(record, hash);
+                }
             }
         }
     }

@@ -60,13 +60,9 @@ public:
 
 private:
     Inventory(std::vector<PluginRoot> roots, ScanResult scan, const text::LocalizedStandardOrder& order);
-    /// The records that are plug-ins, in scan order, with the hashes of their paths.
-    struct Plugins {
-        std::vector<const BundleRecord*> records;
-        std::vector<std::size_t> pathHashes;
-    };
-    /// Numbers the path of every bundle record.
-    Plugins mapBundles();
+    /// Numbers the path of every bundle record and hands the plug-ins to `catalog`, if any, while
+    /// each is at hand; returns the plug-ins in scan order.
+    std::vector<const BundleRecord*> mapBundles(CatalogBuilder* catalog);
     /// Numbers the paths of the data items (over the bundles at the same paths) and records
     /// their owners, what each owner owns and the issues' kinds.
     void buildMaps(const DataOwnership::ScanOwners& owners);
