@@ -96,11 +96,13 @@ std::uint32_t Inventory::numberOf(const BundleRecord& record) const {
 
 void Inventory::buildMaps(const DataOwnership::ScanOwners& owners) {
     const ScanResult& scan = *scan_;
-    ownerLists_.reserve(scan.dataItems.size() + scan.unusedDataItems.size());
+    const std::size_t dataItems = scan.dataItems.size() + scan.unusedDataItems.size();
+    ownerLists_.reserve(dataItems);
+    // Room for a number for each data item; what the data items leave unused goes below.
+    ownerListOf_.assign(items_.size() + dataItems, TextIndex::absent);
     const auto map = [&](const DataItem& item, const DataOwnership::ScanOwners::Owners& itemOwners) {
         const std::uint32_t number =
             place(item.url.path(), TextIndex::hashOf(item.url.path()), InventoryItem(item));
-        ownerListOf_.resize(items_.size(), TextIndex::absent);
         if (ownerListOf_[number] == TextIndex::absent) {
             ownerListOf_[number] = static_cast<std::uint32_t>(ownerLists_.size());
             ownerLists_.emplace_back(scan_, itemOwners);
@@ -114,7 +116,7 @@ void Inventory::buildMaps(const DataOwnership::ScanOwners& owners) {
     for (std::size_t position = 0; position < scan.unusedDataItems.size(); ++position) {
         map(scan.unusedDataItems[position], owners.ofUnusedData(position));
     }
-    ownerListOf_.resize(items_.size(), TextIndex::absent);
+    ownerListOf_.resize(items_.size());
     mapOwnedItems();
     mapIssueKinds();
 }
