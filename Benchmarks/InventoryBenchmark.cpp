@@ -5,6 +5,8 @@
 
 #include "TDCore/Catalog/Inventory.hpp"
 #include "TDCore/Catalog/ProductNamer.hpp"
+#include "TDCore/Catalog/ScanOwners.hpp"
+#include "TDCore/Issues/IssueFinder.hpp"
 #include "TDSampleTree/SampleNames.hpp"
 #include "TDSampleTree/SampleRandom.hpp"
 
@@ -171,6 +173,22 @@ void buildInventory(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+/// The issue finder alone, over the catalog and the owners of data of the same scan.
+void findIssues(benchmark::State& state) {
+    const auto records = static_cast<std::size_t>(state.range(0));
+    const Inventory inventory =
+        Inventory::build(PluginRoot::standard(FileURL("/Users/bench"), FileURL("/")),
+                         ScanMaker(records).make(), text::LocalizedStandardOrder("en_US"));
+    const ScanResult& scan = inventory.scan();
+    const DataOwnership::ScanOwners owners(scan, DataOwnership::Index(scan));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(IssueFinder::find(scan, inventory.catalog(), owners).size());
+    }
+    state.counters["perRecord"] =
+        benchmark::Counter(static_cast<double>(records),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 /// For reference: copying the same scan result, which is linear by construction, shows how much
 /// of the growth per record is the memory hierarchy's (the larger scan does not fit the caches).
 void copyScan(benchmark::State& state) {
@@ -189,6 +207,7 @@ void copyScan(benchmark::State& state) {
 }
 
 BENCHMARK(buildInventory)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(findIssues)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(copyScan)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "TDCore/Records/HashGroups.hpp"
 #include "TDCore/Records/PluginFormat.hpp"
 #include "TDCore/Records/RawValueJSON.hpp"
+#include "TDCore/Records/RepeatedHashGroups.hpp"
 #include "TDCore/Scanning/ScanResult.hpp"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -152,6 +154,48 @@ TEST(HashGroups, GroupsEqualItemsInTheOrderTheyFirstAppearWhateverTheHashesShare
             found.emplace_back(groups.begin(group), groups.end(group));
         }
         EXPECT_EQ(found, c.groups) << c.name;
+    }
+}
+
+TEST(RepeatedHashGroups, FindsTheGroupsOfTwoOrMoreThatHashGroupsFinds) {
+    // Item i stands for the value values[i]; the hashes tell values apart more or less well.
+    const auto groupsOf = [](const HashGroups& groups) {
+        std::vector<std::vector<std::size_t>> out;
+        for (std::size_t group = 0; group < groups.size(); ++group) {
+            out.emplace_back(groups.begin(group), groups.end(group));
+        }
+        return out;
+    };
+    std::vector<std::uint32_t> many(5000);
+    std::uint32_t state = 12345;
+    for (auto& value : many) {
+        state = state * 1103515245U + 12345U;
+        value = (state >> 8U) % 4000U; // about a fifth of the values are met again
+    }
+    const struct {
+        const char* name;
+        std::vector<std::uint32_t> values;
+        std::uint32_t (*hash)(std::uint32_t);
+        bool grouped;
+    } cases[] = {
+        {"one hash per value", {5, 1, 5, 3, 1, 9, 3, 5}, [](std::uint32_t v) { return v; }, true},
+        {"every hash the same", {5, 1, 5, 3, 1, 9, 3, 5}, [](std::uint32_t) { return 7U; }, true},
+        {"values sharing hashes", {5, 1, 5, 3, 1, 9, 3, 5}, [](std::uint32_t v) { return v % 2; }, true},
+        {"no value met twice", {4, 8, 15, 16, 23, 42}, [](std::uint32_t v) { return v; }, false},
+        {"no items", {}, [](std::uint32_t v) { return v; }, false},
+        {"many items, distinct hashes", many, [](std::uint32_t v) { return v * 2654435761U; }, true},
+        {"many items, few hashes", many, [](std::uint32_t v) { return v % 64; }, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint32_t> hashes;
+        for (const auto value : c.values) {
+            hashes.push_back(c.hash(value));
+        }
+        const std::vector<std::size_t> wide(hashes.begin(), hashes.end());
+        const auto equal = [&](std::size_t a, std::size_t b) { return c.values[a] == c.values[b]; };
+        const auto expected = groupsOf(HashGroups::of(wide, equal, 2));
+        EXPECT_EQ(groupsOf(repeatedHashGroups(hashes, equal)), expected) << c.name;
+        EXPECT_EQ(expected.empty(), !c.grouped) << c.name;
     }
 }
 

@@ -134,6 +134,12 @@ std::string cleanName(std::string_view name) {
 
 std::string nameKey(std::string_view name) {
     std::string out;
+    nameKey(name, out);
+    return out;
+}
+
+void nameKey(std::string_view name, std::string& out) {
+    out.clear();
     if (text::isASCII(name)) {
         out.reserve(name.size());
         for (const char c : name) {
@@ -141,7 +147,7 @@ std::string nameKey(std::string_view name) {
                 out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
             }
         }
-        return out;
+        return;
     }
     const std::string lowered = text::lowercased(name);
     out.reserve(lowered.size());
@@ -150,7 +156,7 @@ std::string nameKey(std::string_view name) {
             out.append(character);
         }
     }
-    return text::composed(out);
+    out = text::composed(out);
 }
 
 std::string productKey(const BundleRecord& record) {

@@ -13,6 +13,8 @@ namespace td::ProductNamer {
 std::string cleanName(std::string_view name);
 /// The comparison key of a name: lower case, without white space, "_" and "-".
 std::string nameKey(std::string_view name);
+/// The same written into `out`, whose storage serves call after call.
+void nameKey(std::string_view name, std::string& out);
 /// `nameKey(cleanName(record.fileStem))`.
 std::string productKey(const BundleRecord& record);
 /// The name shown for a product of which `record` is the representative.

@@ -3,13 +3,14 @@
 #include "TDCore/Catalog/DataOwnership.hpp"
 #include "TDCore/Catalog/ProductNamer.hpp"
 #include "TDCore/Catalog/VendorResolver.hpp"
-#include "TDCore/Records/HashGroups.hpp"
+#include "TDCore/Records/RepeatedHashGroups.hpp"
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -65,43 +66,51 @@ struct TextsKey {
     std::array<std::string_view, 3> texts;
 };
 
-struct TextsKeyHash {
-    std::size_t operator()(const TextsKey& key) const {
-        const TextHash hash;
-        std::size_t seed = static_cast<std::size_t>(key.tag);
-        for (const std::string_view text : key.texts) {
-            seed ^= hash(text) + 0x9e3779b97f4a7c15ULL + (seed << 6U) + (seed >> 2U);
-        }
-        return seed;
-    }
-};
+std::size_t mixed(std::size_t seed, std::size_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6U) + (seed >> 2U));
+}
 
-struct TextsKeyEqual {
-    bool operator()(const TextsKey& a, const TextsKey& b) const {
-        const TextEqual equal;
-        return a.tag == b.tag && equal(a.texts[0], b.texts[0]) && equal(a.texts[1], b.texts[1]) &&
-               equal(a.texts[2], b.texts[2]);
-    }
-};
+/// The hash kept of each key: half the bits, which keep chance meetings among a scan's keys rare.
+std::uint32_t folded(std::size_t hash) {
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32U));
+}
 
-/// Calls `each` with every plug-in ID key the record carries: its Audio Unit component IDs
-/// (Audio Unit bundles only), then its VST3 class IDs. The keys refer to the record.
-template <class Each>
-void forEachIDKey(const BundleRecord& record, Each each) {
+std::uint32_t hashOf(const TextsKey& key) {
+    const TextHash hash;
+    std::size_t seed = static_cast<std::size_t>(key.tag);
+    for (const std::string_view text : key.texts) {
+        seed = mixed(seed, hash(text));
+    }
+    return folded(seed);
+}
+
+bool operator==(const TextsKey& a, const TextsKey& b) {
+    const TextEqual equal;
+    return a.tag == b.tag && equal(a.texts[0], b.texts[0]) && equal(a.texts[1], b.texts[1]) &&
+           equal(a.texts[2], b.texts[2]);
+}
+
+/// How many plug-in ID keys the record carries: its Audio Unit component IDs (Audio Unit bundles
+/// only), then its VST3 class IDs.
+std::size_t idKeyCount(const BundleRecord& record) {
+    const std::size_t components = record.format == PluginFormat::au ? record.auComponents.size() : 0;
+    return components + record.vst3ClassIDs.size();
+}
+
+/// The record's plug-in ID key at `part`, below `idKeyCount(record)`. The key refers to the record.
+TextsKey idKey(const BundleRecord& record, std::size_t part) {
     constexpr int auComponent = 0;
     constexpr int vst3Class = 1;
-    if (record.format == PluginFormat::au) {
-        for (const auto& component : record.auComponents) {
-            each(TextsKey{auComponent, {component.type, component.subtype, component.manufacturer}});
-        }
+    const std::size_t components = record.format == PluginFormat::au ? record.auComponents.size() : 0;
+    if (part < components) {
+        const AUComponentID& component = record.auComponents[part];
+        return {auComponent, {component.type, component.subtype, component.manufacturer}};
     }
-    for (const auto& classID : record.vst3ClassIDs) {
-        each(TextsKey{vst3Class, {classID, {}, {}}});
-    }
+    return {vst3Class, {record.vst3ClassIDs[part - components], {}, {}}};
 }
 
 /// A set of file URLs in a canonical form: the paths sorted, joined.
-std::string fileSetKey(std::vector<const BundleRecord*> records) {
+std::string fileSetKey(const std::vector<const BundleRecord*>& records) {
     std::vector<std::string_view> paths;
     paths.reserve(records.size());
     for (const auto* record : records) {
@@ -120,10 +129,11 @@ std::string fileSetKey(std::vector<const BundleRecord*> records) {
 /// Which installed-twice issues hold each file.
 class InstalledTwiceFiles {
 public:
+    /// The issues must outlive this: the files are kept by path.
     explicit InstalledTwiceFiles(const std::vector<PluginIssue>& issues) {
         for (std::size_t i = 0; i < issues.size(); ++i) {
             for (const auto& file : issues[i].files) {
-                auto& holders = issuesByFile_[file];
+                auto& holders = issuesByPath_[file.path()];
                 if (holders.empty() || holders.back() != i) {
                     holders.push_back(i);
                 }
@@ -133,36 +143,35 @@ public:
 
     /// Whether one issue holds every one of the files.
     bool coverAll(const std::vector<const BundleRecord*>& records) const {
-        const auto first = issuesByFile_.find(records.front()->url);
-        if (first == issuesByFile_.end()) {
+        const auto first = issuesByPath_.find(records.front()->url.path());
+        if (first == issuesByPath_.end()) {
             return false;
         }
         return std::any_of(first->second.begin(), first->second.end(), [&](std::size_t issue) {
             return std::all_of(records.begin(), records.end(), [&](const BundleRecord* record) {
-                const auto found = issuesByFile_.find(record->url);
-                return found != issuesByFile_.end() &&
+                const auto found = issuesByPath_.find(record->url.path());
+                return found != issuesByPath_.end() &&
                        std::find(found->second.begin(), found->second.end(), issue) != found->second.end();
             });
         });
     }
 
 private:
-    std::unordered_map<FileURL, std::vector<std::size_t>> issuesByFile_;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> issuesByPath_;
 };
 
-/// The records, one per distinct URL, in order. The lists are short: a plug-in ID is carried by
-/// a few files at most.
-std::vector<const BundleRecord*> distinctByURL(const std::vector<const BundleRecord*>& records) {
-    std::vector<const BundleRecord*> out;
-    out.reserve(records.size());
-    for (const auto* record : records) {
-        const bool seen = std::any_of(out.begin(), out.end(),
-                                      [&](const BundleRecord* kept) { return kept->url == record->url; });
-        if (!seen) {
-            out.push_back(record);
+/// Keeps the records, one per distinct URL, in order. The lists are short: a plug-in ID is carried
+/// by a few files at most.
+void keepDistinctByURL(std::vector<const BundleRecord*>& records) {
+    const auto begin = records.begin();
+    auto kept = begin;
+    for (auto record = begin; record != records.end(); ++record) {
+        const auto sameURL = [&](const BundleRecord* other) { return other->url == (*record)->url; };
+        if (std::none_of(begin, kept, sameURL)) {
+            *kept++ = *record;
         }
     }
-    return out;
+    records.erase(kept, records.end());
 }
 
 using Records = std::vector<const BundleRecord*>;
@@ -182,89 +191,113 @@ void appendSingleFileIssues(std::vector<PluginIssue>& issues, IssueKind kind, co
     }
 }
 
-/// Records grouped by a key, the groups in the order in which their keys first appear.
-class Grouping {
-public:
-    explicit Grouping(std::size_t expected) {
-        keys_.reserve(expected);
-        hashes_.reserve(expected);
-        records_.reserve(expected);
-    }
-
-    void add(const TextsKey& key, const BundleRecord* record) {
-        keys_.push_back(key);
-        hashes_.push_back(TextsKeyHash{}(key));
-        records_.push_back(record);
-    }
-
-    /// The groups of two or more records, each in the order the records were added.
-    std::vector<Records> sharedGroups() const {
-        const TextsKeyEqual equal;
-        const auto groups = HashGroups::of(
-            hashes_, [&](std::size_t a, std::size_t b) { return equal(keys_[a], keys_[b]); }, 2);
-        std::vector<Records> out;
-        out.reserve(groups.size());
-        for (std::size_t group = 0; group < groups.size(); ++group) {
-            Records& records = out.emplace_back();
-            records.reserve(groups.groupSize(group));
-            for (auto entry = groups.begin(group); entry != groups.end(group); ++entry) {
-                records.push_back(records_[*entry]);
-            }
-        }
-        return out;
-    }
-
-private:
-    std::vector<TextsKey> keys_;
-    std::vector<std::size_t> hashes_;
-    std::vector<const BundleRecord*> records_;
-};
-
-std::string_view vendorOf(const BundleRecord& record, const Catalog& catalog) {
-    return catalog.keysByPath.vendor(record.url.path()).value_or(VendorResolver::unknown);
+/// The position of a record in the records walked, kept in place of a pointer to halve the arrays.
+std::uint32_t positionOf(const BundleRecord& record, const std::vector<BundleRecord>& records) {
+    return static_cast<std::uint32_t>(&record - records.data());
 }
 
-/// The vendors of files walked in the order of the catalog's input: by position where the file is
-/// the next one of that input, else by path.
+/// The vendors of files walked in the order of the catalog's input, each named by a small number:
+/// the position of its brand where the file is the next one of that input, else a vendor looked
+/// up by path and kept here. Each brand's hash is taken once.
 class VendorWalk {
 public:
-    explicit VendorWalk(const Catalog& catalog) : catalog_(catalog) {}
+    explicit VendorWalk(const Catalog& catalog) : catalog_(catalog) {
+        const TextHash hash;
+        brands_.reserve(catalog.brands.size());
+        for (const auto& brand : catalog.brands) {
+            brands_.push_back({hash(brand.id), brand.id == VendorResolver::unknown});
+        }
+    }
 
-    std::string_view vendor(const BundleRecord& record) {
+    /// The number of the file's vendor; none when the vendor is unknown.
+    std::optional<std::uint32_t> vendor(const BundleRecord& record) {
         const auto& inputs = catalog_.brandOfInput;
         if (next_ < inputs.size() && inputs[next_].first == &record) {
-            return catalog_.brands[inputs[next_++].second].id;
+            const std::size_t brand = inputs[next_++].second;
+            return brands_[brand].unknown ? std::nullopt : std::optional(static_cast<std::uint32_t>(brand));
         }
-        return vendorOf(record, catalog_);
+        std::string vendor(catalog_.vendorKey(record));
+        if (vendor == VendorResolver::unknown) {
+            return std::nullopt;
+        }
+        lookedUp_.push_back({TextHash{}(vendor), std::move(vendor)});
+        return static_cast<std::uint32_t>(brands_.size() + lookedUp_.size() - 1);
+    }
+
+    std::string_view text(std::uint32_t vendor) const {
+        return vendor < brands_.size() ? std::string_view(catalog_.brands[vendor].id)
+                                       : std::string_view(lookedUp_[vendor - brands_.size()].text);
+    }
+
+    std::size_t hash(std::uint32_t vendor) const {
+        return vendor < brands_.size() ? brands_[vendor].hash : lookedUp_[vendor - brands_.size()].hash;
     }
 
 private:
+    struct BrandVendor {
+        std::size_t hash;
+        bool unknown;
+    };
+    struct LookedUp {
+        std::size_t hash;
+        std::string text;
+    };
+
     const Catalog& catalog_;
     std::size_t next_ = 0;
+    std::vector<BrandVendor> brands_;
+    std::vector<LookedUp> lookedUp_;
 };
 
-/// The files of one format, vendor and name key, gathered one record at a time.
+/// The files of one format, vendor and name key, gathered one record at a time. Only a hash and
+/// two small numbers are kept per file; the keys are taken again for the files whose hashes meet.
 class InstalledTwiceKeys {
 public:
-    InstalledTwiceKeys(std::size_t expected, const Catalog& catalog)
-        : grouping_(expected), vendors_(catalog) {}
+    InstalledTwiceKeys(const std::vector<BundleRecord>& records, const Catalog& catalog)
+        : records_(records), vendors_(catalog) {
+        hashes_.reserve(records.size());
+        files_.reserve(records.size());
+    }
 
     void add(const BundleRecord& record) {
         if (record.fileStem.starts_with("WaveShell")) {
             return;
         }
-        const std::string_view vendor = vendors_.vendor(record);
-        if (vendor == VendorResolver::unknown) {
+        const auto vendor = vendors_.vendor(record);
+        if (!vendor) {
             return;
         }
-        names_.push_back(ProductNamer::nameKey(record.fileStem));
-        grouping_.add(TextsKey{static_cast<int>(record.format), {vendor, names_.back(), {}}}, &record);
+        ProductNamer::nameKey(record.fileStem, name_);
+        const std::size_t seed = mixed(static_cast<std::size_t>(record.format), vendors_.hash(*vendor));
+        hashes_.push_back(folded(mixed(seed, std::hash<std::string_view>{}(name_))));
+        files_.push_back({positionOf(record, records_), *vendor});
     }
 
     std::vector<PluginIssue> issues() const {
+        std::string first;
+        std::string second;
+        const auto equal = [&](std::size_t a, std::size_t b) {
+            const BundleRecord& x = records_[files_[a].record];
+            const BundleRecord& y = records_[files_[b].record];
+            if (x.format != y.format ||
+                !TextEqual{}(vendors_.text(files_[a].vendor), vendors_.text(files_[b].vendor))) {
+                return false;
+            }
+            // Name keys are composed, so canonically equal keys are equal bytes.
+            ProductNamer::nameKey(x.fileStem, first);
+            ProductNamer::nameKey(y.fileStem, second);
+            return first == second;
+        };
+        const auto groups = repeatedHashGroups(hashes_, equal);
         std::vector<PluginIssue> issues;
-        for (const auto& group : grouping_.sharedGroups()) {
-            issues.push_back({IssueKind::installedTwice, newestFirstOf(group)});
+        issues.reserve(groups.size());
+        Records members;
+        for (std::size_t group = 0; group < groups.size(); ++group) {
+            members.clear();
+            for (auto file = groups.begin(group); file != groups.end(group); ++file) {
+                members.push_back(&records_[files_[*file].record]);
+            }
+            issues.push_back({IssueKind::installedTwice, newestFirstOf(members)});
         }
         std::stable_sort(issues.begin(), issues.end(), [](const PluginIssue& a, const PluginIssue& b) {
             return text::plainLess(a.files.front().path(), b.files.front().path());
@@ -273,41 +306,72 @@ public:
     }
 
 private:
-    Grouping grouping_;
+    struct File {
+        std::uint32_t record;
+        std::uint32_t vendor;
+    };
+
+    const std::vector<BundleRecord>& records_;
     VendorWalk vendors_;
-    /// The name keys that the grouping's keys refer to; a deque never moves what it holds.
-    std::deque<std::string> names_;
+    std::vector<std::uint32_t> hashes_;
+    std::vector<File> files_;
+    /// The name key of the record at hand; its storage serves record after record.
+    std::string name_;
 };
 
-/// The files that carry each plug-in ID, gathered one record at a time.
+/// The files that carry each plug-in ID, gathered one record at a time. Only a hash and two small
+/// numbers are kept per ID; the IDs are read again for the ones whose hashes meet.
 class PluginIDKeys {
 public:
-    explicit PluginIDKeys(std::size_t expected) : grouping_(2 * expected) {}
+    explicit PluginIDKeys(const std::vector<BundleRecord>& records) : records_(records) {
+        hashes_.reserve(2 * records.size());
+        ids_.reserve(2 * records.size());
+    }
 
     void add(const BundleRecord& record) {
-        forEachIDKey(record, [&](const TextsKey& key) { grouping_.add(key, &record); });
+        const std::uint32_t position = positionOf(record, records_);
+        const std::size_t count = idKeyCount(record);
+        for (std::size_t part = 0; part < count; ++part) {
+            hashes_.push_back(hashOf(idKey(record, part)));
+            ids_.push_back({position, static_cast<std::uint32_t>(part)});
+        }
     }
 
     std::vector<PluginIssue> issues(const std::vector<PluginIssue>& excluding) const {
+        const auto keyAt = [&](std::size_t id) { return idKey(records_[ids_[id].record], ids_[id].part); };
+        const auto groups =
+            repeatedHashGroups(hashes_, [&](std::size_t a, std::size_t b) { return keyAt(a) == keyAt(b); });
         const InstalledTwiceFiles installedTwiceFiles(excluding);
         std::unordered_set<std::string> reported;
         std::vector<PluginIssue> issues;
-        for (const auto& carriers : grouping_.sharedGroups()) {
-            const auto distinct = distinctByURL(carriers);
-            if (distinct.size() < 2 || installedTwiceFiles.coverAll(distinct)) {
+        Records carriers;
+        for (std::size_t group = 0; group < groups.size(); ++group) {
+            carriers.clear();
+            for (auto id = groups.begin(group); id != groups.end(group); ++id) {
+                carriers.push_back(&records_[ids_[*id].record]);
+            }
+            keepDistinctByURL(carriers);
+            if (carriers.size() < 2 || installedTwiceFiles.coverAll(carriers)) {
                 continue;
             }
-            if (!reported.insert(fileSetKey(distinct)).second) {
+            if (!reported.insert(fileSetKey(carriers)).second) {
                 continue;
             }
-            issues.push_back({IssueKind::samePluginID, newestFirstOf(distinct)});
+            issues.push_back({IssueKind::samePluginID, newestFirstOf(carriers)});
         }
         std::stable_sort(issues.begin(), issues.end(), pathsPrecede);
         return issues;
     }
 
 private:
-    Grouping grouping_;
+    struct ID {
+        std::uint32_t record;
+        std::uint32_t part;
+    };
+
+    const std::vector<BundleRecord>& records_;
+    std::vector<std::uint32_t> hashes_;
+    std::vector<ID> ids_;
 };
 
 } // namespace
@@ -317,7 +381,7 @@ std::vector<FileURL> newestFirst(const std::vector<BundleRecord>& records) {
 }
 
 std::vector<PluginIssue> installedTwice(const std::vector<BundleRecord>& records, const Catalog& catalog) {
-    InstalledTwiceKeys keys(records.size(), catalog);
+    InstalledTwiceKeys keys(records, catalog);
     for (const auto& record : records) {
         keys.add(record);
     }
@@ -326,7 +390,7 @@ std::vector<PluginIssue> installedTwice(const std::vector<BundleRecord>& records
 
 std::vector<PluginIssue> samePluginID(const std::vector<BundleRecord>& records,
                                       const std::vector<PluginIssue>& excluding) {
-    PluginIDKeys keys(records.size());
+    PluginIDKeys keys(records);
     for (const auto& record : records) {
         keys.add(record);
     }
@@ -355,8 +419,8 @@ std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog) {
 std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog,
                               const DataOwnership::ScanOwners& owners) {
     // One walk over the plug-ins gathers what every kind needs, each record read while at hand.
-    InstalledTwiceKeys installedTwiceKeys(scan.plugins.size(), catalog);
-    PluginIDKeys pluginIDKeys(scan.plugins.size());
+    InstalledTwiceKeys installedTwiceKeys(scan.plugins, catalog);
+    PluginIDKeys pluginIDKeys(scan.plugins);
     Records intelOnly;
     Records notPlugins;
     for (const auto& record : scan.plugins) {
