@@ -4,6 +4,7 @@
 #include "TDCore/Catalog/ProductNamer.hpp"
 #include "TDCore/Catalog/VendorResolver.hpp"
 #include "TDCore/Records/RepeatedHashGroups.hpp"
+#include "TDPlatform/Prefetch.hpp"
 
 #include <algorithm>
 #include <array>
@@ -374,6 +375,26 @@ private:
     std::vector<ID> ids_;
 };
 
+/// Starts loading what the walk over the records reads of them on the heap, some records ahead of
+/// `position`: the file stems and the arrays of IDs, then, once those arrays are in, the class ID
+/// strings they point to. Without it the walk waits for each of these in turn. Always inlined: the
+/// compiler takes a function that only gives hints for one without effects and drops its calls.
+[[gnu::always_inline]] inline void readAhead(const std::vector<BundleRecord>& records, std::size_t position) {
+    constexpr std::size_t arraysAhead = 10;
+    constexpr std::size_t stringsAhead = 3;
+    if (position + arraysAhead < records.size()) {
+        const BundleRecord& record = records[position + arraysAhead];
+        prefetch(record.fileStem.data());
+        prefetch(record.auComponents.data());
+        prefetch(record.vst3ClassIDs.data());
+    }
+    if (position + stringsAhead < records.size()) {
+        for (const auto& classID : records[position + stringsAhead].vst3ClassIDs) {
+            prefetch(classID.data());
+        }
+    }
+}
+
 } // namespace
 
 std::vector<FileURL> newestFirst(const std::vector<BundleRecord>& records) {
@@ -423,7 +444,9 @@ std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog,
     PluginIDKeys pluginIDKeys(scan.plugins);
     Records intelOnly;
     Records notPlugins;
-    for (const auto& record : scan.plugins) {
+    for (std::size_t position = 0; position < scan.plugins.size(); ++position) {
+        readAhead(scan.plugins, position);
+        const BundleRecord& record = scan.plugins[position];
         if (!record.isPlugin()) {
             notPlugins.push_back(&record);
             continue;
