@@ -189,6 +189,26 @@ void findIssues(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+/// The ownership index over a scan's bundles and the owners of each of its data items: the part of
+/// building an inventory that relates data items to bundles.
+void ownersOfData(benchmark::State& state) {
+    const auto records = static_cast<std::size_t>(state.range(0));
+    const ScanResult scan = ScanMaker(records).make();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<ScanResult> copy = scan;
+        state.ResumeTiming();
+        const DataOwnership::ScanOwners owners(*copy, DataOwnership::Index(*copy));
+        benchmark::DoNotOptimize(owners);
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+    state.counters["perRecord"] =
+        benchmark::Counter(static_cast<double>(records),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 /// For reference: copying the same scan result, which is linear by construction, shows how much
 /// of the growth per record is the memory hierarchy's (the larger scan does not fit the caches).
 void copyScan(benchmark::State& state) {
@@ -208,6 +228,7 @@ void copyScan(benchmark::State& state) {
 
 BENCHMARK(buildInventory)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(findIssues)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ownersOfData)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(copyScan)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace

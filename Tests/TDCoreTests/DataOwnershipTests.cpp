@@ -52,6 +52,30 @@ TEST(DataOwnership, OwnersShareTheFolderAndOneKeyBeginsWithTheOther) {
                 ElementsAre("/L/VST3/Serum.vst3"));
 }
 
+TEST(DataOwnership, FoldersAndPathsAreComparedAsText) {
+    // The folder spelled decomposed and precomposed is one folder; records whose paths are the
+    // same text stay in input order.
+    const std::vector<BundleRecord> records{
+        Bundle("/L/Cafe\u0301/Serum.vst3"),    Bundle("/L/Caf\u00e9/Lead.vst3"),
+        Bundle("/L/Caf\u00e9/Serum FX.vst3"),  Bundle("/L/Cafe\u0301/Lead.vst3"),
+        Bundle("/L/Caf\u00e9/Serum Pro.vst3"), Bundle("/L/Cafe/Serum.vst3"),
+    };
+    const DataOwnership::Index index(records);
+    const struct {
+        DataItem item;
+        std::vector<std::string> owners;
+    } cases[] = {
+        {dataItem("/L/Caf\u00e9/Serum", true),
+         {"/L/Caf\u00e9/Serum FX.vst3", "/L/Caf\u00e9/Serum Pro.vst3", "/L/Cafe\u0301/Serum.vst3"}},
+        {dataItem("/L/Cafe\u0301/Lead Presets", true), {"/L/Caf\u00e9/Lead.vst3", "/L/Cafe\u0301/Lead.vst3"}},
+        {dataItem("/L/Cafe/Serum Presets", true), {"/L/Cafe/Serum.vst3"}},
+        {dataItem("/L/Caf/Serum Presets", true), {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pathsOf(index.owners(c.item)), c.owners) << c.item.url.path();
+    }
+}
+
 TEST(DataOwnership, AShortKeyOwnsNothing) {
     const std::vector<BundleRecord> records{Bundle("/L/VST3/EQ.vst3"), Bundle("/L/VST3/É Q.vst3")};
     EXPECT_THAT(DataOwnership::owners(dataItem("/L/VST3/EQ Collection", true), records), IsEmpty());

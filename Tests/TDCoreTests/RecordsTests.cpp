@@ -5,6 +5,8 @@
 #include "TDCore/Records/PluginFormat.hpp"
 #include "TDCore/Records/RawValueJSON.hpp"
 #include "TDCore/Records/RepeatedHashGroups.hpp"
+#include "TDCore/Records/TextHead.hpp"
+#include "TDCore/Records/TextNumbers.hpp"
 #include "TDCore/Scanning/ScanResult.hpp"
 
 #include <cstdint>
@@ -197,6 +199,66 @@ TEST(RepeatedHashGroups, FindsTheGroupsOfTwoOrMoreThatHashGroupsFinds) {
         EXPECT_EQ(groupsOf(repeatedHashGroups(hashes, equal)), expected) << c.name;
         EXPECT_EQ(expected.empty(), !c.grouped) << c.name;
     }
+}
+
+TEST(TextHead, ComparesAndMatchesStartsAsTheBytesDo) {
+    using namespace std::string_literals;
+    // Lengths around the head's words and the head itself, a NUL where a shorter text's head has
+    // its padding, and bytes above 0x7F, which must not count as negative.
+    const std::vector<std::string> texts{
+        "",
+        "a",
+        "abcdefg",
+        "abcdefgh",
+        "abcdefghi",
+        "abcdefgh\0"s,
+        "abcdefghijklmno",
+        "abcdefghijklmnop",
+        "abcdefghijklmnopq",
+        "abcdefghijklmnopqrst",
+        "abcdefghijklmnopqrsu",
+        "abcdefghijklmnoq",
+        "abc\xc3\xa9",
+        "abd",
+        "b",
+    };
+    for (const auto& a : texts) {
+        for (const auto& b : texts) {
+            const TextHead headOfA(a);
+            const TextHead headOfB(b);
+            EXPECT_EQ(TextHead::compare(a, headOfA, b, headOfB), a <=> b) << a << " | " << b;
+            EXPECT_EQ(TextHead::beginsWith(a, headOfA, b, headOfB), a.starts_with(b)) << a << " | " << b;
+        }
+    }
+}
+
+TEST(TextNumbers, NumbersTextsInTheOrderFirstAddedWhateverTheirSpelling) {
+    TextNumbers numbers;
+    EXPECT_EQ(numbers.find("a"), TextNumbers::none);
+    // Enough texts to grow the table several times; each is found after all the others came.
+    for (std::size_t n = 0; n < 200; ++n) {
+        EXPECT_EQ(numbers.add("/Folder " + std::to_string(n)), n);
+    }
+    for (std::size_t n = 0; n < 200; ++n) {
+        EXPECT_EQ(numbers.find("/Folder " + std::to_string(n)), n);
+    }
+    const std::size_t composed = numbers.add("/Caf\u00e9");
+    const struct {
+        std::string text;
+        std::size_t number;
+    } cases[] = {
+        {"/Cafe\u0301", composed},     // decomposed: the same text
+        {"/Caf\u00e9", composed},      // added again
+        {"/Cafe", TextNumbers::none},  // not the same text
+        {"\u212a", TextNumbers::none}, // the Kelvin sign, canonically "K"...
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(numbers.find(c.text), c.number) << c.text;
+    }
+    EXPECT_EQ(numbers.add("K"), 201U);
+    EXPECT_EQ(numbers.find("\u212a"), 201U); // ...found once "K" is there
+    EXPECT_EQ(numbers.add("/Cafe\u0301"), composed);
+    EXPECT_EQ(numbers.size(), 202U);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "TDCore/Catalog/DataOwnership.hpp"
 
 #include "TDCore/Catalog/ProductNamer.hpp"
+#include "TDPlatform/Prefetch.hpp"
 
 #include <algorithm>
 
@@ -24,6 +25,14 @@ std::string_view folderPath(const FileURL& url) {
     return slash == 0 || slash == std::string_view::npos ? path.substr(0, 1) : path.substr(0, slash);
 }
 
+/// Asks for the start and the end of the path and the file stem of `record`.
+void prefetchNames(const BundleRecord& record) noexcept {
+    const std::string& path = record.url.path();
+    prefetch(path.data());
+    prefetch(path.data() + path.size());
+    prefetch(record.fileStem.data());
+}
+
 } // namespace
 
 Index::Index(const std::vector<BundleRecord>& records) {
@@ -45,67 +54,106 @@ Index::Index(const ScanResult& scan) {
 }
 
 void Index::build() {
-    keys_.reserve(records_.size());
-    // Scans list a folder's entries together, so the last folder is usually the one.
-    Folder* folder = nullptr;
+    // Each record is read once, in input order, and what the lookups need is copied into flat
+    // arrays. The names of a record a few ahead are asked for early: their strings are scattered
+    // over the heap, and working out a key takes about as long as fetching them.
+    constexpr std::size_t lookAhead = 8;
+    entries_.reserve(records_.size());
+    // Scans list a folder's entries together, so the last folder is often the one.
+    std::size_t folder = TextNumbers::none;
     std::string_view folderOfLast;
     for (std::size_t index = 0; index < records_.size(); ++index) {
-        keys_.push_back(ProductNamer::productKey(*records_[index]));
-        if (!isLongEnough(keys_.back())) {
+        if (index + lookAhead < records_.size()) {
+            prefetchNames(*records_[index + lookAhead]);
+        }
+        const std::string key = ProductNamer::productKey(*records_[index]);
+        if (!isLongEnough(key)) {
             continue;
         }
         const std::string_view path = folderPath(records_[index]->url);
-        if (folder == nullptr || folderOfLast != path) {
+        if (folder == TextNumbers::none || folderOfLast != path) {
             folderOfLast = path;
-            folder = &folders_[path];
+            folder = folders_.add(path);
         }
-        folder->push_back(index);
+        entries_.push_back({TextHead(key), static_cast<std::uint32_t>(folder),
+                            static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(keys_.size()),
+                            static_cast<std::uint32_t>(key.size())});
+        keys_.append(key);
     }
-    for (auto& [path, entries] : folders_) {
-        std::stable_sort(entries.begin(), entries.end(),
-                         [&](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
+    sortByFolderAndKey();
+}
+
+void Index::sortByFolderAndKey() {
+    std::sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
+        if (a.folder != b.folder) {
+            return a.folder < b.folder;
+        }
+        const auto order = TextHead::compare(keyOf(a), a.head, keyOf(b), b.head);
+        return order != 0 ? order < 0 : a.record < b.record;
+    });
+    folderStarts_.assign(folders_.size() + 1, 0);
+    for (const Entry& entry : entries_) {
+        ++folderStarts_[entry.folder + 1];
+    }
+    for (std::size_t folder = 1; folder < folderStarts_.size(); ++folder) {
+        folderStarts_[folder] += folderStarts_[folder - 1];
     }
 }
 
-std::vector<std::size_t> Index::candidates(const Folder& folder, std::string_view itemKey) const {
+void Index::appendCandidates(std::size_t folder, std::string_view itemKey,
+                             std::vector<std::uint32_t>& out) const {
     // The run of the keys that begin with the item key's first `length` bytes narrows as the length
     // grows, and the keys equal to those bytes lead it: they are the records whose key the item's
-    // key begins with. The last run holds the records whose key begins with the item's key.
-    std::vector<std::size_t> found;
-    auto first = folder.begin();
-    auto last = folder.end();
+    // key begins with. The last run holds the records whose key begins with the item's key (those
+    // equal to it included, so they are taken from there).
+    auto first = entries_.begin() + folderStarts_[folder];
+    auto last = entries_.begin() + folderStarts_[folder + 1];
     for (std::size_t length = shortestKey; length <= itemKey.size() && first != last; ++length) {
         const std::string_view start = itemKey.substr(0, length);
-        first = std::partition_point(first, last, [&](std::size_t index) { return keys_[index] < start; });
-        last = std::partition_point(first, last,
-                                    [&](std::size_t index) { return keys_[index].starts_with(start); });
-        for (auto equal = first; equal != last && keys_[*equal].size() == length; ++equal) {
-            found.push_back(*equal);
+        const TextHead head(start);
+        first = std::partition_point(first, last, [&](const Entry& entry) {
+            return TextHead::compare(keyOf(entry), entry.head, start, head) < 0;
+        });
+        last = std::partition_point(first, last, [&](const Entry& entry) {
+            return TextHead::beginsWith(keyOf(entry), entry.head, start, head);
+        });
+        for (auto equal = first; length < itemKey.size() && equal != last && equal->keyLength == length;
+             ++equal) {
+            out.push_back(equal->record);
         }
     }
-    found.insert(found.end(), first, last);
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
+    for (; first != last; ++first) {
+        out.push_back(first->record);
+    }
 }
 
 std::vector<const BundleRecord*> Index::owners(const DataItem& item) const {
     std::vector<const BundleRecord*> out;
+    appendOwners(item, out);
+    return out;
+}
+
+void Index::appendOwners(const DataItem& item, std::vector<const BundleRecord*>& out) const {
     const std::string itemKey = ProductNamer::nameKey(item.stem());
     if (!isLongEnough(itemKey)) {
-        return out;
+        return;
     }
-    const auto folder = folders_.find(folderPath(item.url));
-    if (folder == folders_.end()) {
-        return out;
+    const std::size_t folder = folders_.find(folderPath(item.url));
+    if (folder == TextNumbers::none) {
+        return;
     }
-    for (const std::size_t index : candidates(folder->second, itemKey)) {
+    std::vector<std::uint32_t> found;
+    appendCandidates(folder, itemKey, found);
+    // By path; records whose paths are equal text stay in input order.
+    if (found.size() > 1) {
+        std::sort(found.begin(), found.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const auto order = text::plainCompare(records_[a]->url.path(), records_[b]->url.path());
+            return order != 0 ? order < 0 : a < b;
+        });
+    }
+    for (const std::uint32_t index : found) {
         out.push_back(records_[index]);
     }
-    std::stable_sort(out.begin(), out.end(), [](const BundleRecord* a, const BundleRecord* b) {
-        return text::plainLess(a->url.path(), b->url.path());
-    });
-    return out;
 }
 
 std::vector<const BundleRecord*> owners(const DataItem& item, const std::vector<BundleRecord>& records) {

@@ -3,11 +3,13 @@
 // item's name key begin one with the other. Purely by name and place; nothing on disk is read.
 
 #include "TDCore/Records/BundleRecord.hpp"
-#include "TDCore/Records/CanonicalText.hpp"
 #include "TDCore/Records/DataItem.hpp"
+#include "TDCore/Records/TextHead.hpp"
+#include "TDCore/Records/TextNumbers.hpp"
 #include "TDCore/Scanning/ScanResult.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,20 +29,40 @@ public:
 
     /// The owning records (among those the index was built over), sorted by path.
     std::vector<const BundleRecord*> owners(const DataItem& item) const;
+    /// The same, appended to `out`.
+    void appendOwners(const DataItem& item, std::vector<const BundleRecord*>& out) const;
 
 private:
-    /// The records of one folder whose keys are long enough to own anything, sorted by key in
-    /// byte order (in input order among equal keys), so the keys that begin with a text form one
-    /// run. Keys are composed, so equal bytes are what equal text means for them.
-    using Folder = std::vector<std::size_t>;
+    /// A record whose key is long enough to own anything: the key's first bytes, the number of
+    /// the record's folder, and where the whole key is in `keys_`. (An index holds fewer than 2^32
+    /// records and bytes of keys.)
+    struct Entry {
+        TextHead head;
+        std::uint32_t folder;
+        std::uint32_t record;
+        std::uint32_t keyStart;
+        std::uint32_t keyLength;
+    };
 
     void build();
-    std::vector<std::size_t> candidates(const Folder& folder, std::string_view itemKey) const;
+    /// Lays the entries out folder after folder, each folder's sorted by key in byte order (in
+    /// input order among equal keys), so the keys that begin with a text form one run. Keys are
+    /// composed, so equal bytes are what equal text means for them.
+    void sortByFolderAndKey();
+    std::string_view keyOf(const Entry& entry) const noexcept {
+        return {keys_.data() + entry.keyStart, entry.keyLength};
+    }
+    void appendCandidates(std::size_t folder, std::string_view itemKey,
+                          std::vector<std::uint32_t>& out) const;
 
     std::vector<const BundleRecord*> records_;
-    std::vector<std::string> keys_;
-    /// By the path of the folder, a part of the paths of its records.
-    TextViewMap<Folder> folders_;
+    /// The keys of the entries, one after another.
+    std::string keys_;
+    /// Numbers for the paths of the folders that hold entries.
+    TextNumbers folders_;
+    /// The entries of folder f are `entries_[folderStarts_[f]]` to `entries_[folderStarts_[f + 1] - 1]`.
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> folderStarts_;
 };
 
 /// The owners of one item among `records`, for one-off questions.

@@ -105,9 +105,10 @@ void Inventory::buildMaps(const DataOwnership::ScanOwners& owners) {
             place(item.url.path(), TextIndex::hashOf(item.url.path()), InventoryItem(item));
         if (ownerListOf_[number] == TextIndex::absent) {
             ownerListOf_[number] = static_cast<std::uint32_t>(ownerLists_.size());
-            ownerLists_.emplace_back(scan_, itemOwners);
+            ownerLists_.emplace_back(scan_,
+                                     std::vector<const BundleRecord*>(itemOwners.begin(), itemOwners.end()));
         } else {
-            ownerLists_[ownerListOf_[number]] = RecordList(scan_, itemOwners);
+            ownerLists_[ownerListOf_[number]] = RecordList(scan_, {itemOwners.begin(), itemOwners.end()});
         }
     };
     for (std::size_t position = 0; position < scan.dataItems.size(); ++position) {

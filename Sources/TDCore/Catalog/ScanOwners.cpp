@@ -3,10 +3,12 @@
 namespace td::DataOwnership {
 
 ScanOwners::ScanOwners(const ScanResult& scan, const Index& index) : dataItems_(scan.dataItems.size()) {
-    owners_.reserve(scan.dataItems.size() + scan.unusedDataItems.size());
+    starts_.reserve(scan.dataItems.size() + scan.unusedDataItems.size() + 1);
+    starts_.push_back(0);
     for (const auto* list : {&scan.dataItems, &scan.unusedDataItems}) {
         for (const auto& item : *list) {
-            owners_.push_back(index.owners(item));
+            index.appendOwners(item, owners_);
+            starts_.push_back(owners_.size());
         }
     }
 }
