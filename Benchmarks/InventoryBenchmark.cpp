@@ -151,6 +151,12 @@ private:
     std::vector<PluginRoot> roots_ = PluginRoot::standard(FileURL("/Users/bench"), FileURL("/"));
 };
 
+/// The time per record of each iteration over `records` records.
+benchmark::Counter perRecord(std::size_t records) {
+    return benchmark::Counter(static_cast<double>(records),
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void buildInventory(benchmark::State& state) {
     const auto records = static_cast<std::size_t>(state.range(0));
     const ScanResult scan = ScanMaker(records).make();
@@ -168,9 +174,7 @@ void buildInventory(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["records"] = static_cast<double>(records);
-    state.counters["perRecord"] =
-        benchmark::Counter(static_cast<double>(records),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["perRecord"] = perRecord(records);
 }
 
 /// The issue finder alone, over the catalog and the owners of data of the same scan.
@@ -184,9 +188,7 @@ void findIssues(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(IssueFinder::find(scan, inventory.catalog(), owners).size());
     }
-    state.counters["perRecord"] =
-        benchmark::Counter(static_cast<double>(records),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["perRecord"] = perRecord(records);
 }
 
 /// The ownership index over a scan's bundles and the owners of each of its data items: the part of
@@ -204,9 +206,7 @@ void ownersOfData(benchmark::State& state) {
         copy.reset();
         state.ResumeTiming();
     }
-    state.counters["perRecord"] =
-        benchmark::Counter(static_cast<double>(records),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["perRecord"] = perRecord(records);
 }
 
 /// For reference: copying the same scan result, which is linear by construction, shows how much
@@ -221,9 +221,7 @@ void copyScan(benchmark::State& state) {
         copy.reset();
         state.ResumeTiming();
     }
-    state.counters["perRecord"] =
-        benchmark::Counter(static_cast<double>(records),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["perRecord"] = perRecord(records);
 }
 
 BENCHMARK(buildInventory)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
