@@ -312,14 +312,14 @@ CatalogBuilder::CatalogBuilder(std::size_t records) : keysByPath_(records) {
 }
 
 void CatalogBuilder::add(const BundleRecord& record) {
-    add(record, TextIndex::hashOf(record.url.path()));
+    add(record, TextIndex::hashOf(record.url.path()), ProductNamer::productKey(record));
 }
 
-void CatalogBuilder::add(const BundleRecord& record, std::size_t pathHash) {
+void CatalogBuilder::add(const BundleRecord& record, std::size_t pathHash, std::string_view productKey) {
     if (!record.auNames.empty()) {
         makers_.add(pathNumbers_.size(), record);
     }
-    keys_.products.push_back(keys_.names.number(ProductNamer::productKey(record)));
+    keys_.products.push_back(keys_.names.number(productKey));
     keys_.vendors.push_back(keys_.names.number(VendorResolver::key(record.bundleID, record.auNames)));
     // The path is numbered while the record is at hand; its keys are filled in once final.
     pathNumbers_.push_back(keysByPath_.add(record.url.path(), pathHash));

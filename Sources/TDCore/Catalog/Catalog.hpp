@@ -86,8 +86,9 @@ public:
 
     /// Notes the next input record, which must outlive the catalog.
     void add(const BundleRecord& record);
-    /// The same with the hash of the record's path, `TextIndex::hashOf`, worked out beforehand.
-    void add(const BundleRecord& record, std::size_t pathHash);
+    /// The same with the hash of the record's path, `TextIndex::hashOf`, and its product key
+    /// (`ProductNamer::productKey`) worked out beforehand.
+    void add(const BundleRecord& record, std::size_t pathHash, std::string_view productKey);
     /// The catalog of the records added; `records` holds them in the order they were added.
     Catalog finish(const RecordList& records, const text::LocalizedStandardOrder& order) &&;
 

@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t shortestKey = 3;
 
 /// Whether the key has enough user-perceived characters to take part in ownership.
-bool isLongEnough(const std::string& key) {
+bool isLongEnough(std::string_view key) {
     if (key.size() < shortestKey) {
         return false;
     }
@@ -36,50 +36,59 @@ void prefetchNames(const BundleRecord& record) noexcept {
 } // namespace
 
 Index::Index(const std::vector<BundleRecord>& records) {
-    records_.reserve(records.size());
+    std::vector<const BundleRecord*> pointers;
+    pointers.reserve(records.size());
     for (const auto& record : records) {
-        records_.push_back(&record);
+        pointers.push_back(&record);
     }
-    build();
+    build(pointers);
 }
 
 Index::Index(const ScanResult& scan) {
-    records_.reserve(scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size());
+    std::vector<const BundleRecord*> pointers;
+    pointers.reserve(scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size());
     for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
         for (const auto& record : *list) {
-            records_.push_back(&record);
+            pointers.push_back(&record);
         }
     }
-    build();
+    build(pointers);
 }
 
-void Index::build() {
+void Index::build(const std::vector<const BundleRecord*>& records) {
     // Each record is read once, in input order, and what the lookups need is copied into flat
     // arrays. The names of a record a few ahead are asked for early: their strings are scattered
     // over the heap, and working out a key takes about as long as fetching them.
     constexpr std::size_t lookAhead = 8;
-    entries_.reserve(records_.size());
-    // Scans list a folder's entries together, so the last folder is often the one.
-    std::size_t folder = TextNumbers::none;
-    std::string_view folderOfLast;
-    for (std::size_t index = 0; index < records_.size(); ++index) {
-        if (index + lookAhead < records_.size()) {
-            prefetchNames(*records_[index + lookAhead]);
+    records_.reserve(records.size());
+    entries_.reserve(records.size());
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        if (index + lookAhead < records.size()) {
+            prefetchNames(*records[index + lookAhead]);
         }
-        const std::string key = ProductNamer::productKey(*records_[index]);
-        if (!isLongEnough(key)) {
-            continue;
-        }
-        const std::string_view path = folderPath(records_[index]->url);
-        if (folder == TextNumbers::none || folderOfLast != path) {
-            folderOfLast = path;
-            folder = folders_.add(path);
-        }
-        entries_.push_back({TextHead(key), static_cast<std::uint32_t>(folder),
-                            static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(keys_.size()),
-                            static_cast<std::uint32_t>(key.size())});
-        keys_.append(key);
+        add(*records[index], ProductNamer::productKey(*records[index]));
     }
+    finish();
+}
+
+void Index::add(const BundleRecord& record, std::string_view productKey) {
+    const std::size_t index = records_.size();
+    records_.push_back(&record);
+    if (!isLongEnough(productKey)) {
+        return;
+    }
+    const std::string_view path = folderPath(record.url);
+    if (lastFolder_ == TextNumbers::none || lastFolderPath_ != path) {
+        lastFolderPath_ = path;
+        lastFolder_ = folders_.add(path);
+    }
+    entries_.push_back({TextHead(productKey), static_cast<std::uint32_t>(lastFolder_),
+                        static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(keys_.size()),
+                        static_cast<std::uint32_t>(productKey.size())});
+    keys_.append(productKey);
+}
+
+void Index::finish() {
     sortByFolderAndKey();
 }
 

@@ -26,6 +26,14 @@ public:
     // The index keeps pointers into its input: a temporary would leave them dangling.
     explicit Index(std::vector<BundleRecord>&&) = delete;
     explicit Index(ScanResult&&) = delete;
+    /// An empty index, filled one record at a time by `add` and then `finish`ed, for a caller who
+    /// walks the records anyway and has each one's product key at hand.
+    Index() = default;
+
+    /// Adds the next record, whose product key is `productKey`; the record must outlive the index.
+    void add(const BundleRecord& record, std::string_view productKey);
+    /// Ends the adding; the index answers from then on.
+    void finish();
 
     /// The owning records (among those the index was built over), sorted by path.
     std::vector<const BundleRecord*> owners(const DataItem& item) const;
@@ -44,7 +52,8 @@ private:
         std::uint32_t keyLength;
     };
 
-    void build();
+    /// Adds the records with the product keys worked out here, and finishes.
+    void build(const std::vector<const BundleRecord*>& records);
     /// Lays the entries out folder after folder, each folder's sorted by key in byte order (in
     /// input order among equal keys), so the keys that begin with a text form one run. Keys are
     /// composed, so equal bytes are what equal text means for them.
@@ -63,6 +72,10 @@ private:
     /// The entries of folder f are `entries_[folderStarts_[f]]` to `entries_[folderStarts_[f + 1] - 1]`.
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> folderStarts_;
+    /// While adding: the folder of the last entry. Scans list a folder's entries together, so the
+    /// last folder is often the one.
+    std::size_t lastFolder_ = TextNumbers::none;
+    std::string_view lastFolderPath_;
 };
 
 /// The owners of one item among `records`, for one-off questions.

@@ -1,6 +1,7 @@
 #include "TDCore/Catalog/Inventory.hpp"
 
 #include "TDCore/Catalog/DataOwnership.hpp"
+#include "TDCore/Catalog/ProductNamer.hpp"
 #include "TDCore/Catalog/ScanOwners.hpp"
 #include "TDCore/Issues/IssueFinder.hpp"
 #include "TDCore/Scanning/PluginScanner.hpp"
@@ -22,8 +23,9 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan, Catalog cat
                      std::vector<PluginIssue> issues)
     : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))),
       catalog_(std::move(catalog)), issues_(std::move(issues)) {
-    mapBundles(nullptr);
-    buildMaps(DataOwnership::ScanOwners(*scan_, DataOwnership::Index(*scan_)));
+    DataOwnership::Index ownership;
+    mapBundles(nullptr, ownership);
+    buildMaps(DataOwnership::ScanOwners(*scan_, ownership));
 }
 
 Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan,
@@ -31,9 +33,10 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan,
     : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))) {
     const ScanResult& scanned = *scan_;
     CatalogBuilder catalog(scanned.plugins.size() + scanned.legacyDisabled.size() + scanned.unused.size());
-    auto plugins = mapBundles(&catalog);
+    DataOwnership::Index ownership;
+    auto plugins = mapBundles(&catalog, ownership);
     catalog_ = std::move(catalog).finish(RecordList(scan_, std::move(plugins)), order);
-    const DataOwnership::ScanOwners owners(scanned, DataOwnership::Index(scanned));
+    const DataOwnership::ScanOwners owners(scanned, ownership);
     issues_ = IssueFinder::find(scanned, catalog_, owners);
     buildMaps(owners);
 }
@@ -58,7 +61,8 @@ std::uint32_t Inventory::place(std::string_view path, std::size_t hash, Inventor
     return number;
 }
 
-std::vector<const BundleRecord*> Inventory::mapBundles(CatalogBuilder* catalog) {
+std::vector<const BundleRecord*> Inventory::mapBundles(CatalogBuilder* catalog,
+                                                       DataOwnership::Index& ownership) {
     const ScanResult& scan = *scan_;
     const std::size_t bundles = scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size();
     const std::size_t items = bundles + scan.dataItems.size() + scan.unusedDataItems.size();
@@ -71,14 +75,17 @@ std::vector<const BundleRecord*> Inventory::mapBundles(CatalogBuilder* catalog) 
         for (const auto& record : *list) {
             const std::size_t hash = TextIndex::hashOf(record.url.path());
             bundleNumbers_.push_back(place(record.url.path(), hash, InventoryItem(record)));
+            const std::string productKey = ProductNamer::productKey(record);
+            ownership.add(record, productKey);
             if (record.isPlugin()) {
                 plugins.push_back(&record);
                 if (catalog != nullptr) {
-                    catalog->add(record, hash);
+                    catalog->add(record, hash, productKey);
                 }
             }
         }
     }
+    ownership.finish();
     return plugins;
 }
 

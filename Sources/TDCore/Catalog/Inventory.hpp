@@ -7,6 +7,7 @@
 // scan is numbered once, and what the inventory knows of a path lies in arrays by that number.
 
 #include "TDCore/Catalog/Catalog.hpp"
+#include "TDCore/Catalog/DataOwnership.hpp"
 #include "TDCore/Catalog/ScanOwners.hpp"
 #include "TDCore/Issues/IssueKind.hpp"
 #include "TDCore/Issues/PluginIssue.hpp"
@@ -60,9 +61,9 @@ public:
 
 private:
     Inventory(std::vector<PluginRoot> roots, ScanResult scan, const text::LocalizedStandardOrder& order);
-    /// Numbers the path of every bundle record and hands the plug-ins to `catalog`, if any, while
-    /// each is at hand; returns the plug-ins in scan order.
-    std::vector<const BundleRecord*> mapBundles(CatalogBuilder* catalog);
+    /// Numbers the path of every bundle record and hands the records to `ownership`, and the
+    /// plug-ins to `catalog` if any, while each is at hand; returns the plug-ins in scan order.
+    std::vector<const BundleRecord*> mapBundles(CatalogBuilder* catalog, DataOwnership::Index& ownership);
     /// Numbers the paths of the data items (over the bundles at the same paths) and records
     /// their owners, what each owner owns and the issues' kinds.
     void buildMaps(const DataOwnership::ScanOwners& owners);
