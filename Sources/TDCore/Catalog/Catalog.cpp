@@ -190,35 +190,22 @@ std::vector<VendorProducts> groupProducts(const RecordList& records, const Recor
     }
     auto groups = HashGroups::of(hashes, [](std::size_t, std::size_t) { return true; });
 
-    // The products spread by vendor, as a counting sort does.
     const auto vendorOf = [&](std::size_t product) {
         return keys.vendors[groups.items[groups.starts[product]]];
     };
-    std::vector<std::size_t> starts(keys.names.size() + 1, 0);
-    for (std::size_t product = 0; product < groups.size(); ++product) {
-        ++starts[vendorOf(product) + 1];
-    }
-    for (std::size_t vendor = 1; vendor < starts.size(); ++vendor) {
-        starts[vendor] += starts[vendor - 1];
-    }
-    std::vector<std::size_t> byVendor(groups.size());
-    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-    for (std::size_t product = 0; product < groups.size(); ++product) {
-        byVendor[next[vendorOf(product)]++] = product;
-    }
+    const auto byVendor = HashGroups::byKey(keys.names.size(), groups.size(), vendorOf);
 
     std::vector<VendorProducts> out;
-    for (std::uint32_t vendor = 0; vendor + 1 < starts.size(); ++vendor) {
-        if (starts[vendor] == starts[vendor + 1]) {
+    for (std::uint32_t vendor = 0; vendor < byVendor.size(); ++vendor) {
+        if (byVendor.groupSize(vendor) == 0) {
             continue;
         }
         auto& entry = out.emplace_back(VendorProducts{vendor, {}});
-        entry.products.reserve(starts[vendor + 1] - starts[vendor]);
-        for (std::size_t at = starts[vendor]; at < starts[vendor + 1]; ++at) {
-            const std::size_t product = byVendor[at];
+        entry.products.reserve(byVendor.groupSize(vendor));
+        for (auto product = byVendor.begin(vendor); product != byVendor.end(vendor); ++product) {
             entry.products.push_back(productOf(
                 records, keys,
-                std::span(groups.items).subspan(groups.starts[product], groups.groupSize(product))));
+                std::span(groups.items).subspan(groups.starts[*product], groups.groupSize(*product))));
         }
     }
     return out;

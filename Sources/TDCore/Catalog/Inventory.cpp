@@ -4,6 +4,7 @@
 #include "TDCore/Catalog/ProductNamer.hpp"
 #include "TDCore/Catalog/ScanOwners.hpp"
 #include "TDCore/Issues/IssueFinder.hpp"
+#include "TDCore/Records/HashGroups.hpp"
 #include "TDCore/Scanning/PluginScanner.hpp"
 
 #include <algorithm>
@@ -130,34 +131,25 @@ void Inventory::buildMaps(const DataOwnership::ScanOwners& owners) {
 }
 
 void Inventory::mapOwnedItems() {
-    // Each (owner, data item) pair in scan order, then spread by owner as a counting sort does.
+    // Each (owner, data item) pair in scan order, then grouped by owner.
     const ScanResult& scan = *scan_;
     std::vector<std::pair<std::uint32_t, const DataItem*>> pairs;
-    std::vector<std::uint32_t> counts(items_.size() + 1, 0);
     for (const auto* list : {&scan.dataItems, &scan.unusedDataItems}) {
         for (const auto& item : *list) {
             for (const auto& owner : owners(item)) {
-                const std::uint32_t number = numberOf(owner);
-                pairs.emplace_back(number, &item);
-                ++counts[number + 1];
+                pairs.emplace_back(numberOf(owner), &item);
             }
         }
     }
-    for (std::size_t number = 1; number < counts.size(); ++number) {
-        counts[number] += counts[number - 1];
-    }
-    std::vector<const DataItem*> spread(pairs.size());
-    std::vector<std::uint32_t> next(counts.begin(), counts.end() - 1);
-    for (const auto& [number, item] : pairs) {
-        spread[next[number]++] = item;
-    }
+    const auto byOwner =
+        HashGroups::byKey(items_.size(), pairs.size(), [&](std::size_t pair) { return pairs[pair].first; });
     // An owner owns each item once, however many equal items the scan lists.
     ownedStarts_.assign(items_.size() + 1, 0);
-    owned_.reserve(spread.size());
+    owned_.reserve(pairs.size());
     for (std::size_t number = 0; number < items_.size(); ++number) {
         const auto first = owned_.size();
-        for (std::uint32_t entry = counts[number]; entry < counts[number + 1]; ++entry) {
-            const DataItem* item = spread[entry];
+        for (auto pair = byOwner.begin(number); pair != byOwner.end(number); ++pair) {
+            const DataItem* item = pairs[*pair].second;
             const auto same = [&](const DataItem* other) { return *other == *item; };
             if (std::none_of(owned_.begin() + static_cast<std::ptrdiff_t>(first), owned_.end(), same)) {
                 owned_.push_back(item);

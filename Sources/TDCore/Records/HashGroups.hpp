@@ -80,32 +80,38 @@ struct HashGroups {
         return out;
     }
 
-private:
-    /// The items spread over about as many buckets as there are items, by the top bits of their
-    /// mixed hashes, in ascending order within each bucket.
-    static HashGroups inBuckets(const std::vector<std::size_t>& hashes) {
-        const std::size_t count = hashes.size();
-        const unsigned bits = static_cast<unsigned>(std::bit_width(count));
-        const auto bucketOf = [&](std::size_t hash) -> std::size_t {
-            constexpr std::uint64_t mix = 0x9E3779B97F4A7C15ULL;
-            return bits == 0
-                       ? 0
-                       : static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * mix) >> (64U - bits));
-        };
+    /// Items 0..count-1 grouped by a small number, `keyOf(item)` below `keys`, as a counting sort
+    /// spreads them: group k holds the items whose number is k (possibly none), in ascending order.
+    template <class KeyOf>
+    static HashGroups byKey(std::size_t keys, std::size_t count, KeyOf keyOf) {
         HashGroups out;
-        out.starts.assign((std::size_t{1} << bits) + 1, 0);
-        for (const std::size_t hash : hashes) {
-            ++out.starts[bucketOf(hash) + 1];
+        out.starts.assign(keys + 1, 0);
+        for (std::size_t item = 0; item < count; ++item) {
+            ++out.starts[keyOf(item) + 1];
         }
-        for (std::size_t bucket = 1; bucket < out.starts.size(); ++bucket) {
-            out.starts[bucket] += out.starts[bucket - 1];
+        for (std::size_t key = 1; key < out.starts.size(); ++key) {
+            out.starts[key] += out.starts[key - 1];
         }
         std::vector<std::size_t> filled(out.starts.begin(), out.starts.end() - 1);
         out.items.resize(count);
         for (std::size_t item = 0; item < count; ++item) {
-            out.items[filled[bucketOf(hashes[item])]++] = item;
+            out.items[filled[keyOf(item)]++] = item;
         }
         return out;
+    }
+
+private:
+    /// The items spread over about as many buckets as there are items, by the top bits of their
+    /// mixed hashes, in ascending order within each bucket.
+    static HashGroups inBuckets(const std::vector<std::size_t>& hashes) {
+        const unsigned bits = static_cast<unsigned>(std::bit_width(hashes.size()));
+        const auto bucketOf = [&](std::size_t item) -> std::size_t {
+            constexpr std::uint64_t mix = 0x9E3779B97F4A7C15ULL;
+            return bits == 0 ? 0
+                             : static_cast<std::size_t>((static_cast<std::uint64_t>(hashes[item]) * mix) >>
+                                                        (64U - bits));
+        };
+        return byKey(std::size_t{1} << bits, hashes.size(), bucketOf);
     }
 };
 
