@@ -28,23 +28,14 @@ std::optional<std::string> part(CURLU* handle, CURLUPart which, unsigned flags =
     return std::string(raw);
 }
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isAsciiAlphanumeric(char c) {
-    return isAsciiLetter(c) || (c >= '0' && c <= '9');
-}
 bool isSchemeCharacter(char c) {
-    return isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.';
-}
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return urlparsing::isASCIIAlphanumeric(c) || c == '+' || c == '-' || c == '.';
 }
 
 /// Whether the text starts with "scheme:".
 bool hasScheme(std::string_view text) {
     const auto colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !isAsciiLetter(text[0])) {
+    if (colon == std::string_view::npos || colon == 0 || !urlparsing::isASCIILetter(text[0])) {
         return false;
     }
     return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), isSchemeCharacter);
@@ -212,7 +203,7 @@ std::optional<URL> URL::fromParser(void* raw, std::string host) {
         return std::nullopt;
     }
     url.scheme_ = std::move(*scheme);
-    std::transform(url.scheme_.begin(), url.scheme_.end(), url.scheme_.begin(), asciiLower);
+    std::transform(url.scheme_.begin(), url.scheme_.end(), url.scheme_.begin(), urlparsing::asciiLowercased);
     const auto parsedHost = part(handle, CURLUPART_HOST);
     // A host holding "%" once decoded ("%253") names nothing that can be reached, and libcurl
     // escapes it again each time it writes the address: such an address is not taken.

@@ -86,7 +86,7 @@ bool hasDotSegment(std::string_view path) {
 std::optional<std::string> webScheme(std::string_view text) {
     std::string scheme;
     for (const char c : text) {
-        scheme += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        scheme += asciiLowercased(c);
     }
     if (scheme != "http" && scheme != "https") {
         return std::nullopt;

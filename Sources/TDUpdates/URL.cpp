@@ -7,17 +7,6 @@
 
 namespace td {
 
-namespace {
-
-bool isAsciiAlphanumeric(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-} // namespace
-
 std::optional<URL> URL::parse(std::string_view text) {
     if (auto plain = urlparsing::plainWebAddress(text)) {
         return plain;
@@ -27,7 +16,7 @@ std::optional<URL> URL::parse(std::string_view text) {
 
 std::string URL::percentEncoded(std::string_view component) {
     return text::percentEscaped(component, [](char c) {
-        return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
+        return urlparsing::isASCIIAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
     });
 }
 
@@ -46,7 +35,7 @@ std::optional<int> URL::effectivePort() const noexcept {
 
 bool URL::sameOrigin(const URL& other) const {
     const auto lower = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(), asciiLower);
+        std::transform(text.begin(), text.end(), text.begin(), urlparsing::asciiLowercased);
         return text;
     };
     return scheme_ == other.scheme_ && lower(host_) == lower(other.host_) &&

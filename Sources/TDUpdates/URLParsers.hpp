@@ -9,6 +9,16 @@
 
 namespace td::urlparsing {
 
+inline bool isASCIILetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline bool isASCIIAlphanumeric(char c) {
+    return isASCIILetter(c) || (c >= '0' && c <= '9');
+}
+inline char asciiLowercased(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 /// An "http" or "https" address in its plain form, read directly: a host name of ASCII letters,
 /// digits, "-" and "." starting with a letter, an optional port from 1 to 65535 without leading
 /// zeros, then a path, query and fragment of characters that need no escaping, without "." or ".."
