@@ -209,6 +209,51 @@ void ownersOfData(benchmark::State& state) {
     state.counters["perRecord"] = perRecord(records);
 }
 
+/// The floor of building an inventory from a fresh scan result: reading every text and field of
+/// every record once (here, hashing them), as the inventory's one walk over the bundles must. On
+/// the larger scan this first read alone costs more per record, since it comes from memory.
+void readScan(benchmark::State& state) {
+    const auto records = static_cast<std::size_t>(state.range(0));
+    const ScanResult scan = ScanMaker(records).make();
+    const std::hash<std::string_view> hash;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<ScanResult> copy = scan;
+        state.ResumeTiming();
+        std::size_t seed = 0;
+        const auto read = [&](std::string_view text) { seed ^= hash(text) + (seed << 6U); };
+        for (const auto* list : {&copy->plugins, &copy->legacyDisabled, &copy->unused}) {
+            for (const auto& record : *list) {
+                read(record.url.path());
+                read(record.fileStem);
+                read(record.bundleID.value_or(std::string()));
+                read(record.rawVersion.value_or(std::string()));
+                for (const auto& component : record.auComponents) {
+                    read(component.type);
+                    read(component.subtype);
+                    read(component.manufacturer);
+                }
+                for (const auto& name : record.auNames) {
+                    read(name);
+                }
+                for (const auto& classID : record.vst3ClassIDs) {
+                    read(classID);
+                }
+                seed += static_cast<std::size_t>(record.format) + record.architectures.contains(Arch::arm64) +
+                        record.hasInfoPlist + record.hasExecutable + static_cast<std::size_t>(record.state);
+            }
+        }
+        for (const auto& item : copy->dataItems) {
+            read(item.url.path());
+        }
+        benchmark::DoNotOptimize(seed);
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
+    state.counters["perRecord"] = perRecord(records);
+}
+
 /// For reference: copying the same scan result, which is linear by construction, shows how much
 /// of the growth per record is the memory hierarchy's (the larger scan does not fit the caches).
 void copyScan(benchmark::State& state) {
@@ -227,6 +272,7 @@ void copyScan(benchmark::State& state) {
 BENCHMARK(buildInventory)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(findIssues)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ownersOfData)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readScan)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(copyScan)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -25,7 +25,7 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan, Catalog cat
     : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))),
       catalog_(std::move(catalog)), issues_(std::move(issues)) {
     DataOwnership::Index ownership;
-    mapBundles(nullptr, ownership);
+    mapBundles(nullptr, ownership, nullptr);
     buildMaps(DataOwnership::ScanOwners(*scan_, ownership));
 }
 
@@ -35,10 +35,11 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan,
     const ScanResult& scanned = *scan_;
     CatalogBuilder catalog(scanned.plugins.size() + scanned.legacyDisabled.size() + scanned.unused.size());
     DataOwnership::Index ownership;
-    auto plugins = mapBundles(&catalog, ownership);
+    IssueFinder::PluginKeys issueKeys(scanned.plugins);
+    auto plugins = mapBundles(&catalog, ownership, &issueKeys);
     catalog_ = std::move(catalog).finish(RecordList(scan_, std::move(plugins)), order);
     const DataOwnership::ScanOwners owners(scanned, ownership);
-    issues_ = IssueFinder::find(scanned, catalog_, owners);
+    issues_ = IssueFinder::find(scanned, catalog_, owners, issueKeys);
     buildMaps(owners);
 }
 
@@ -63,7 +64,8 @@ std::uint32_t Inventory::place(std::string_view path, std::size_t hash, Inventor
 }
 
 std::vector<const BundleRecord*> Inventory::mapBundles(CatalogBuilder* catalog,
-                                                       DataOwnership::Index& ownership) {
+                                                       DataOwnership::Index& ownership,
+                                                       IssueFinder::PluginKeys* issueKeys) {
     const ScanResult& scan = *scan_;
     const std::size_t bundles = scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size();
     const std::size_t items = bundles + scan.dataItems.size() + scan.unusedDataItems.size();
@@ -78,6 +80,9 @@ std::vector<const BundleRecord*> Inventory::mapBundles(CatalogBuilder* catalog,
             bundleNumbers_.push_back(place(record.url.path(), hash, InventoryItem(record)));
             const std::string productKey = ProductNamer::productKey(record);
             ownership.add(record, productKey);
+            if (issueKeys != nullptr && list == &scan.plugins) {
+                issueKeys->add(record);
+            }
             if (record.isPlugin()) {
                 plugins.push_back(&record);
                 if (catalog != nullptr) {

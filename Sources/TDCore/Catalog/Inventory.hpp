@@ -11,6 +11,7 @@
 #include "TDCore/Catalog/ScanOwners.hpp"
 #include "TDCore/Issues/IssueKind.hpp"
 #include "TDCore/Issues/PluginIssue.hpp"
+#include "TDCore/Issues/PluginKeys.hpp"
 #include "TDCore/Records/CanonicalText.hpp"
 #include "TDCore/Records/InventoryItem.hpp"
 #include "TDCore/Records/RecordList.hpp"
@@ -61,9 +62,11 @@ public:
 
 private:
     Inventory(std::vector<PluginRoot> roots, ScanResult scan, const text::LocalizedStandardOrder& order);
-    /// Numbers the path of every bundle record and hands the records to `ownership`, and the
-    /// plug-ins to `catalog` if any, while each is at hand; returns the plug-ins in scan order.
-    std::vector<const BundleRecord*> mapBundles(CatalogBuilder* catalog, DataOwnership::Index& ownership);
+    /// Numbers the path of every bundle record and hands the records to `ownership`, the plug-ins
+    /// to `catalog` and the scan's plug-in list to `issueKeys` if any, while each record is at
+    /// hand; returns the plug-ins in scan order.
+    std::vector<const BundleRecord*> mapBundles(CatalogBuilder* catalog, DataOwnership::Index& ownership,
+                                                IssueFinder::PluginKeys* issueKeys);
     /// Numbers the paths of the data items (over the bundles at the same paths) and records
     /// their owners, what each owner owns and the issues' kinds.
     void buildMaps(const DataOwnership::ScanOwners& owners);

@@ -4,10 +4,8 @@
 #include "TDCore/Catalog/ProductNamer.hpp"
 #include "TDCore/Catalog/VendorResolver.hpp"
 #include "TDCore/Records/RepeatedHashGroups.hpp"
-#include "TDPlatform/Prefetch.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,56 +56,6 @@ bool pathsPrecede(const PluginIssue& a, const PluginIssue& b) {
     return std::lexicographical_compare(
         a.files.begin(), a.files.end(), b.files.begin(), b.files.end(),
         [](const FileURL& x, const FileURL& y) { return text::plainLess(x.path(), y.path()); });
-}
-
-/// A key of a few texts kept elsewhere (and a tag telling what they are), equal to another when
-/// the tags are and every text is equal to the other's under canonical equivalence.
-struct TextsKey {
-    int tag = 0;
-    std::array<std::string_view, 3> texts;
-};
-
-std::size_t mixed(std::size_t seed, std::size_t value) {
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6U) + (seed >> 2U));
-}
-
-/// The hash kept of each key: half the bits, which keep chance meetings among a scan's keys rare.
-std::uint32_t folded(std::size_t hash) {
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32U));
-}
-
-std::uint32_t hashOf(const TextsKey& key) {
-    const TextHash hash;
-    std::size_t seed = static_cast<std::size_t>(key.tag);
-    for (const std::string_view text : key.texts) {
-        seed = mixed(seed, hash(text));
-    }
-    return folded(seed);
-}
-
-bool operator==(const TextsKey& a, const TextsKey& b) {
-    const TextEqual equal;
-    return a.tag == b.tag && equal(a.texts[0], b.texts[0]) && equal(a.texts[1], b.texts[1]) &&
-           equal(a.texts[2], b.texts[2]);
-}
-
-/// How many plug-in ID keys the record carries: its Audio Unit component IDs (Audio Unit bundles
-/// only), then its VST3 class IDs.
-std::size_t idKeyCount(const BundleRecord& record) {
-    const std::size_t components = record.format == PluginFormat::au ? record.auComponents.size() : 0;
-    return components + record.vst3ClassIDs.size();
-}
-
-/// The record's plug-in ID key at `part`, below `idKeyCount(record)`. The key refers to the record.
-TextsKey idKey(const BundleRecord& record, std::size_t part) {
-    constexpr int auComponent = 0;
-    constexpr int vst3Class = 1;
-    const std::size_t components = record.format == PluginFormat::au ? record.auComponents.size() : 0;
-    if (part < components) {
-        const AUComponentID& component = record.auComponents[part];
-        return {auComponent, {component.type, component.subtype, component.manufacturer}};
-    }
-    return {vst3Class, {record.vst3ClassIDs[part - components], {}, {}}};
 }
 
 /// A set of file URLs in a canonical form: the paths sorted, joined.
@@ -186,17 +134,6 @@ Records pointersTo(const std::vector<BundleRecord>& records) {
     return out;
 }
 
-void appendSingleFileIssues(std::vector<PluginIssue>& issues, IssueKind kind, const Records& records) {
-    for (const BundleRecord* record : records) {
-        issues.push_back({kind, {record->url}});
-    }
-}
-
-/// The position of a record in the records walked, kept in place of a pointer to halve the arrays.
-std::uint32_t positionOf(const BundleRecord& record, const std::vector<BundleRecord>& records) {
-    return static_cast<std::uint32_t>(&record - records.data());
-}
-
 /// The vendors of files walked in the order of the catalog's input, each named by a small number:
 /// the position of its brand where the file is the next one of that input, else a vendor looked
 /// up by path and kept here. Each brand's hash is taken once.
@@ -250,28 +187,21 @@ private:
     std::vector<LookedUp> lookedUp_;
 };
 
-/// The files of one format, vendor and name key, gathered one record at a time. Only a hash and
-/// two small numbers are kept per file; the keys are taken again for the files whose hashes meet.
+/// The files of one format, vendor and name key, from the plug-ins' name hashes and the catalog's
+/// vendors. Only a hash and two small numbers are kept per file; the keys are taken again for the
+/// files whose hashes meet.
 class InstalledTwiceKeys {
 public:
-    InstalledTwiceKeys(const std::vector<BundleRecord>& records, const Catalog& catalog)
-        : records_(records), vendors_(catalog) {
-        hashes_.reserve(records.size());
-        files_.reserve(records.size());
-    }
-
-    void add(const BundleRecord& record) {
-        if (record.fileStem.starts_with("WaveShell")) {
-            return;
+    InstalledTwiceKeys(const PluginKeys& keys, const Catalog& catalog)
+        : records_(keys.records()), vendors_(catalog) {
+        hashes_.reserve(keys.namedFiles().size());
+        files_.reserve(keys.namedFiles().size());
+        for (const auto& file : keys.namedFiles()) {
+            if (const auto vendor = vendors_.vendor(records_[file.record])) {
+                hashes_.push_back(file.hashWith(vendors_.hash(*vendor)));
+                files_.push_back({file.record, *vendor});
+            }
         }
-        const auto vendor = vendors_.vendor(record);
-        if (!vendor) {
-            return;
-        }
-        ProductNamer::nameKey(record.fileStem, name_);
-        const std::size_t seed = mixed(static_cast<std::size_t>(record.format), vendors_.hash(*vendor));
-        hashes_.push_back(folded(mixed(seed, std::hash<std::string_view>{}(name_))));
-        files_.push_back({positionOf(record, records_), *vendor});
     }
 
     std::vector<PluginIssue> issues() const {
@@ -316,82 +246,40 @@ private:
     VendorWalk vendors_;
     std::vector<std::uint32_t> hashes_;
     std::vector<File> files_;
-    /// The name key of the record at hand; its storage serves record after record.
-    std::string name_;
 };
 
-/// The files that carry each plug-in ID, gathered one record at a time. Only a hash and two small
-/// numbers are kept per ID; the IDs are read again for the ones whose hashes meet.
-class PluginIDKeys {
-public:
-    explicit PluginIDKeys(const std::vector<BundleRecord>& records) : records_(records) {
-        hashes_.reserve(2 * records.size());
-        ids_.reserve(2 * records.size());
-    }
-
-    void add(const BundleRecord& record) {
-        const std::uint32_t position = positionOf(record, records_);
-        const std::size_t count = idKeyCount(record);
-        for (std::size_t part = 0; part < count; ++part) {
-            hashes_.push_back(hashOf(idKey(record, part)));
-            ids_.push_back({position, static_cast<std::uint32_t>(part)});
+/// Files that share a plug-in ID and are not already one of the `excluding` issues.
+std::vector<PluginIssue> sameIDIssues(const PluginKeys& keys, const std::vector<PluginIssue>& excluding) {
+    const auto& records = keys.records();
+    const auto groups =
+        repeatedHashGroups(keys.idHashes(), [&](std::size_t a, std::size_t b) { return keys.sameID(a, b); });
+    const InstalledTwiceFiles installedTwiceFiles(excluding);
+    std::unordered_set<std::string> reported;
+    std::vector<PluginIssue> issues;
+    Records carriers;
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        carriers.clear();
+        for (auto id = groups.begin(group); id != groups.end(group); ++id) {
+            carriers.push_back(&records[keys.ids()[*id].record]);
         }
-    }
-
-    std::vector<PluginIssue> issues(const std::vector<PluginIssue>& excluding) const {
-        const auto keyAt = [&](std::size_t id) { return idKey(records_[ids_[id].record], ids_[id].part); };
-        const auto groups =
-            repeatedHashGroups(hashes_, [&](std::size_t a, std::size_t b) { return keyAt(a) == keyAt(b); });
-        const InstalledTwiceFiles installedTwiceFiles(excluding);
-        std::unordered_set<std::string> reported;
-        std::vector<PluginIssue> issues;
-        Records carriers;
-        for (std::size_t group = 0; group < groups.size(); ++group) {
-            carriers.clear();
-            for (auto id = groups.begin(group); id != groups.end(group); ++id) {
-                carriers.push_back(&records_[ids_[*id].record]);
-            }
-            keepDistinctByURL(carriers);
-            if (carriers.size() < 2 || installedTwiceFiles.coverAll(carriers)) {
-                continue;
-            }
-            if (!reported.insert(fileSetKey(carriers)).second) {
-                continue;
-            }
-            issues.push_back({IssueKind::samePluginID, newestFirstOf(carriers)});
+        keepDistinctByURL(carriers);
+        if (carriers.size() < 2 || installedTwiceFiles.coverAll(carriers)) {
+            continue;
         }
-        std::stable_sort(issues.begin(), issues.end(), pathsPrecede);
-        return issues;
-    }
-
-private:
-    struct ID {
-        std::uint32_t record;
-        std::uint32_t part;
-    };
-
-    const std::vector<BundleRecord>& records_;
-    std::vector<std::uint32_t> hashes_;
-    std::vector<ID> ids_;
-};
-
-/// Starts loading what the walk over the records reads of them on the heap, some records ahead of
-/// `position`: the file stems and the arrays of IDs, then, once those arrays are in, the class ID
-/// strings they point to. Without it the walk waits for each of these in turn. Always inlined: the
-/// compiler takes a function that only gives hints for one without effects and drops its calls.
-[[gnu::always_inline]] inline void readAhead(const std::vector<BundleRecord>& records, std::size_t position) {
-    constexpr std::size_t arraysAhead = 10;
-    constexpr std::size_t stringsAhead = 3;
-    if (position + arraysAhead < records.size()) {
-        const BundleRecord& record = records[position + arraysAhead];
-        prefetch(record.fileStem.data());
-        prefetch(record.auComponents.data());
-        prefetch(record.vst3ClassIDs.data());
-    }
-    if (position + stringsAhead < records.size()) {
-        for (const auto& classID : records[position + stringsAhead].vst3ClassIDs) {
-            prefetch(classID.data());
+        if (!reported.insert(fileSetKey(carriers)).second) {
+            continue;
         }
+        issues.push_back({IssueKind::samePluginID, newestFirstOf(carriers)});
+    }
+    std::stable_sort(issues.begin(), issues.end(), pathsPrecede);
+    return issues;
+}
+
+void appendSingleFileIssues(std::vector<PluginIssue>& issues, IssueKind kind,
+                            const std::vector<BundleRecord>& records,
+                            const std::vector<std::uint32_t>& positions) {
+    for (const std::uint32_t position : positions) {
+        issues.push_back({kind, {records[position].url}});
     }
 }
 
@@ -402,20 +290,12 @@ std::vector<FileURL> newestFirst(const std::vector<BundleRecord>& records) {
 }
 
 std::vector<PluginIssue> installedTwice(const std::vector<BundleRecord>& records, const Catalog& catalog) {
-    InstalledTwiceKeys keys(records, catalog);
-    for (const auto& record : records) {
-        keys.add(record);
-    }
-    return keys.issues();
+    return InstalledTwiceKeys(PluginKeys::of(records), catalog).issues();
 }
 
 std::vector<PluginIssue> samePluginID(const std::vector<BundleRecord>& records,
                                       const std::vector<PluginIssue>& excluding) {
-    PluginIDKeys keys(records);
-    for (const auto& record : records) {
-        keys.add(record);
-    }
-    return keys.issues(excluding);
+    return sameIDIssues(PluginKeys::of(records), excluding);
 }
 
 std::vector<PluginIssue> orphanData(const ScanResult& scan) {
@@ -439,30 +319,19 @@ std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog) {
 
 std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog,
                               const DataOwnership::ScanOwners& owners) {
-    // One walk over the plug-ins gathers what every kind needs, each record read while at hand.
-    InstalledTwiceKeys installedTwiceKeys(scan.plugins, catalog);
-    PluginIDKeys pluginIDKeys(scan.plugins);
-    Records intelOnly;
-    Records notPlugins;
-    for (std::size_t position = 0; position < scan.plugins.size(); ++position) {
-        readAhead(scan.plugins, position);
-        const BundleRecord& record = scan.plugins[position];
-        if (!record.isPlugin()) {
-            notPlugins.push_back(&record);
-            continue;
-        }
-        installedTwiceKeys.add(record);
-        pluginIDKeys.add(record);
-        if (record.isIntelOnly()) {
-            intelOnly.push_back(&record);
-        }
-    }
-    auto issues = installedTwiceKeys.issues();
-    const auto sameID = pluginIDKeys.issues(issues);
+    return find(scan, catalog, owners, PluginKeys::of(scan.plugins));
+}
+
+std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog,
+                              const DataOwnership::ScanOwners& owners, const PluginKeys& keys) {
+    auto issues = InstalledTwiceKeys(keys, catalog).issues();
+    const auto sameID = sameIDIssues(keys, issues);
     issues.insert(issues.end(), sameID.begin(), sameID.end());
-    appendSingleFileIssues(issues, IssueKind::intelOnly, intelOnly);
-    appendSingleFileIssues(issues, IssueKind::legacyDisabled, pointersTo(scan.legacyDisabled));
-    appendSingleFileIssues(issues, IssueKind::notAPlugin, notPlugins);
+    appendSingleFileIssues(issues, IssueKind::intelOnly, scan.plugins, keys.intelOnly());
+    for (const auto& record : scan.legacyDisabled) {
+        issues.push_back({IssueKind::legacyDisabled, {record.url}});
+    }
+    appendSingleFileIssues(issues, IssueKind::notAPlugin, scan.plugins, keys.notPlugins());
     const auto orphans = orphanData(scan, owners);
     issues.insert(issues.end(), orphans.begin(), orphans.end());
     return issues;

@@ -7,6 +7,7 @@
 #include "TDCore/Catalog/Catalog.hpp"
 #include "TDCore/Catalog/ScanOwners.hpp"
 #include "TDCore/Issues/PluginIssue.hpp"
+#include "TDCore/Issues/PluginKeys.hpp"
 #include "TDCore/Records/BundleRecord.hpp"
 #include "TDCore/Scanning/ScanResult.hpp"
 
@@ -20,9 +21,12 @@ std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog);
 /// The same with the owners of the data items of `scan` already found among its bundles.
 std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog,
                               const DataOwnership::ScanOwners& owners);
-/// Files of one format, vendor and name key; sorted by the path of each issue's first file.
+/// The same with the keys of the scan's plug-ins already gathered.
+std::vector<PluginIssue> find(const ScanResult& scan, const Catalog& catalog,
+                              const DataOwnership::ScanOwners& owners, const PluginKeys& keys);
+/// Plug-ins of one format, vendor and name key; sorted by the path of each issue's first file.
 std::vector<PluginIssue> installedTwice(const std::vector<BundleRecord>& records, const Catalog& catalog);
-/// Files that share an Audio Unit component ID or VST3 class ID and are not already one of the
+/// Plug-ins that share an Audio Unit component ID or VST3 class ID and are not already one of the
 /// given installed-twice issues; sorted by their lists of paths.
 std::vector<PluginIssue> samePluginID(const std::vector<BundleRecord>& records,
                                       const std::vector<PluginIssue>& excluding);
