@@ -289,6 +289,29 @@ TEST(Catalog, ResultDoesNotDependOnTheInputOrder) {
     EXPECT_EQ(describe(build(records)), forward);
 }
 
+TEST(Catalog, AProductsFilesSortByPathKeepingTheInputOrderOfEqualPaths) {
+    // A few files and many: products of both sizes are sorted apart.
+    for (const std::size_t count : {std::size_t{5}, std::size_t{40}}) {
+        std::vector<BundleRecord> records;
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < count; ++i) {
+            // 7 and count share no divisor, so the folders come in an order other than their own.
+            const std::string folder = "/L/VST3/" + std::to_string(100 + (i * 7) % count);
+            records.push_back(Bundle(folder + "/Foo.vst3").id("com.acme.foo"));
+            expected.push_back(folder + "/Foo.vst3");
+        }
+        records.push_back(Bundle("/L/VST3/100/Foo.vst3").id("com.acme.foo").version("2.0"));
+        expected.push_back("/L/VST3/100/Foo.vst3");
+        std::sort(expected.begin(), expected.end());
+
+        const auto catalog = build(records);
+        const Product& product = catalog.brands.at(0).products.at(0);
+        EXPECT_EQ(pathsOf(product.bundles), expected) << count << " files";
+        EXPECT_FALSE(product.bundles[0].rawVersion.has_value()) << count << " files";
+        EXPECT_EQ(product.bundles[1].rawVersion, "2.0") << count << " files";
+    }
+}
+
 TEST(Catalog, LookupsOfARecordOutsideTheInput) {
     const auto catalog = build({Bundle("/L/VST3/A.vst3").id("com.acme.a")});
     const BundleRecord other = Bundle("/L/VST3/Pro-Q 3 (Stereo).vst3").id("com.acme.a");

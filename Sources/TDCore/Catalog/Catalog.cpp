@@ -157,12 +157,43 @@ struct VendorProducts {
     std::vector<Product> products;
 };
 
+/// Sorts a product's files by path in plain order, keeping the input order of equal paths. A
+/// product has a few files, which an insertion sort orders without taking memory for the work.
+void sortByPath(const CatalogBuilder::Files& noted, std::span<std::size_t> files) {
+    const auto precedes = [&](std::size_t a, std::size_t b) {
+        return text::plainLess(noted.path(a), noted.path(b));
+    };
+    constexpr std::size_t few = 16;
+    if (files.size() > few) {
+        std::stable_sort(files.begin(), files.end(), precedes);
+        return;
+    }
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        const std::size_t file = files[i];
+        std::size_t j = i;
+        for (; j > 0 && precedes(file, files[j - 1]); --j) {
+            files[j] = files[j - 1];
+        }
+        files[j] = file;
+    }
+}
+
+/// The file a product is named after, `Catalog::productName`'s choice among its sorted files.
+std::size_t nameSource(const CatalogBuilder::Files& noted, std::span<const std::size_t> sortedFiles) {
+    std::size_t chosen = sortedFiles.front();
+    for (const std::size_t file : sortedFiles) {
+        if (noted.nameRanks[file] > noted.nameRanks[chosen]) {
+            chosen = file;
+        }
+    }
+    return chosen;
+}
+
 /// One product of the records, from its files in input order.
-Product productOf(const RecordList& records, const RecordKeys& keys, std::span<std::size_t> files) {
+Product productOf(const RecordList& records, const RecordKeys& keys, const CatalogBuilder::Files& noted,
+                  std::span<std::size_t> files) {
     const std::size_t representative = files.front();
-    std::stable_sort(files.begin(), files.end(), [&](std::size_t a, std::size_t b) {
-        return text::plainLess(records[a].url.path(), records[b].url.path());
-    });
+    sortByPath(noted, files);
     Product product;
     product.vendorKey = keys.names.text(keys.vendors[representative]);
     const std::string& productKey = keys.names.text(keys.products[representative]);
@@ -174,14 +205,15 @@ Product productOf(const RecordList& records, const RecordKeys& keys, std::span<s
         bundles.push_back(records.references()[file]);
     }
     product.bundles = RecordList(records.storage(), std::move(bundles));
-    product.name = Catalog::productName(product.bundles);
+    product.name = ProductNamer::displayName(records[nameSource(noted, files)]);
     return product;
 }
 
 /// Passes 7 and 8: the records grouped by product ID, each product's files sorted by path. The
 /// products by vendor in the order of the vendor numbers; each vendor's in the order their first
 /// files come.
-std::vector<VendorProducts> groupProducts(const RecordList& records, const RecordKeys& keys) {
+std::vector<VendorProducts> groupProducts(const RecordList& records, const RecordKeys& keys,
+                                          const CatalogBuilder::Files& noted) {
     // A product is a pair of key numbers, so the pair itself is a hash that only equal pairs share.
     std::vector<std::size_t> hashes;
     hashes.reserve(records.size());
@@ -204,7 +236,7 @@ std::vector<VendorProducts> groupProducts(const RecordList& records, const Recor
         entry.products.reserve(byVendor.groupSize(vendor));
         for (auto product = byVendor.begin(vendor); product != byVendor.end(vendor); ++product) {
             entry.products.push_back(productOf(
-                records, keys,
+                records, keys, noted,
                 std::span(groups.items).subspan(groups.starts[*product], groups.groupSize(*product))));
         }
     }
@@ -296,6 +328,10 @@ CatalogBuilder::CatalogBuilder(std::size_t records) : keysByPath_(records) {
     keys_.vendors.reserve(records);
     keys_.products.reserve(records);
     pathNumbers_.reserve(records);
+    constexpr std::size_t typicalPath = 64;
+    files_.paths.reserve(records * typicalPath);
+    files_.pathStarts.reserve(records + 1);
+    files_.nameRanks.reserve(records);
 }
 
 void CatalogBuilder::add(const BundleRecord& record) {
@@ -310,6 +346,9 @@ void CatalogBuilder::add(const BundleRecord& record, std::size_t pathHash, std::
     keys_.vendors.push_back(keys_.names.number(VendorResolver::key(record.bundleID, record.auNames)));
     // The path is numbered while the record is at hand; its keys are filled in once final.
     pathNumbers_.push_back(keysByPath_.add(record.url.path(), pathHash));
+    files_.paths.append(record.url.path());
+    files_.pathStarts.push_back(static_cast<std::uint32_t>(files_.paths.size()));
+    files_.nameRanks.push_back(static_cast<std::uint8_t>(Catalog::nameRank(record)));
 }
 
 Catalog CatalogBuilder::finish(const RecordList& records, const text::LocalizedStandardOrder& order) && {
@@ -318,7 +357,7 @@ Catalog CatalogBuilder::finish(const RecordList& records, const text::LocalizedS
     adoptUnknownFiles(records, keys_);
     moveToDistributors(records, makers_, keys_);
 
-    auto productsByVendor = groupProducts(records, keys_);
+    auto productsByVendor = groupProducts(records, keys_, files_);
     const MakerTallies tallies = makerTallies(makers_, keys_.vendors);
     catalog.brands.reserve(productsByVendor.size());
     for (auto& [vendor, products] : productsByVendor) {
@@ -352,18 +391,23 @@ std::string Catalog::productKey(const BundleRecord& record) const {
 }
 
 std::string Catalog::productName(const RecordList& sortedRecords) {
-    const auto first = [&](auto predicate) {
-        return std::find_if(sortedRecords.begin(), sortedRecords.end(), predicate);
-    };
-    auto chosen =
-        first([](const BundleRecord& r) { return r.format == PluginFormat::au && !r.auNames.empty(); });
-    if (chosen == sortedRecords.end()) {
-        chosen = first([](const BundleRecord& r) { return r.format == PluginFormat::vst3; });
+    if (sortedRecords.size() == 0) {
+        return std::string();
     }
-    if (chosen == sortedRecords.end()) {
-        chosen = sortedRecords.begin();
+    const BundleRecord* chosen = &sortedRecords[0];
+    for (const auto& record : sortedRecords) {
+        if (nameRank(record) > nameRank(*chosen)) {
+            chosen = &record;
+        }
     }
-    return chosen != sortedRecords.end() ? ProductNamer::displayName(*chosen) : std::string();
+    return ProductNamer::displayName(*chosen);
+}
+
+int Catalog::nameRank(const BundleRecord& record) noexcept {
+    if (record.format == PluginFormat::au && !record.auNames.empty()) {
+        return 2;
+    }
+    return record.format == PluginFormat::vst3 ? 1 : 0;
 }
 
 std::string Catalog::brandName(std::string_view key, const std::vector<Product>& products) {

@@ -58,6 +58,9 @@ struct Catalog {
     /// The display name of a product from its records sorted by path: an Audio Unit name, else
     /// the first VST3 file's name, else the first file's.
     static std::string productName(const RecordList& sortedRecords);
+    /// How a file counts for its product's name: the product is named after its first file of
+    /// the highest rank (an Audio Unit with names 2, a VST3 file 1, any other file 0).
+    static int nameRank(const BundleRecord& record) noexcept;
     /// The display name of a brand: the vendor table's, else its most frequent maker name, else
     /// "Unknown" for the unknown vendor, else the key itself.
     static std::string brandName(std::string_view key, const std::vector<Product>& products);
@@ -81,6 +84,23 @@ public:
         std::uint32_t unknown = 0;
     };
 
+    /// What making the products reads of each record added, by position, copied while the record
+    /// is at hand: the products are made in product order, long after the walk, and reading these
+    /// compact copies spares fetching each record from memory again.
+    struct Files {
+        /// The records' paths one after another: record i's runs from `pathStarts[i]` to
+        /// `pathStarts[i + 1]`.
+        std::string paths;
+        std::vector<std::uint32_t> pathStarts{0};
+        /// Each record's `Catalog::nameRank`.
+        std::vector<std::uint8_t> nameRanks;
+
+        std::string_view path(std::size_t record) const noexcept {
+            return std::string_view(paths).substr(pathStarts[record],
+                                                  pathStarts[record + 1] - pathStarts[record]);
+        }
+    };
+
     /// Room for `records` records.
     explicit CatalogBuilder(std::size_t records);
 
@@ -94,6 +114,7 @@ public:
 
 private:
     Keys keys_;
+    Files files_;
     MakerNames makers_;
     PathKeys keysByPath_;
     /// The number of each record's path in `keysByPath_`.
