@@ -188,6 +188,9 @@ TEST(Catalog, ProductNameComesFromAnAudioUnitNameThenAVST3FileThenTheFirstFile) 
     };
     EXPECT_EQ(name({}), "Foo");
     EXPECT_EQ(name({"Acme: Foo Pro"}), "Foo Pro");
+    // An Audio Unit name without a product part names the product after that file's stem.
+    EXPECT_EQ(name({"Acme:  "}), "foo");
+    EXPECT_EQ(name({"Foo Pro"}), "foo");
     EXPECT_EQ(Catalog::productName(
                   std::vector<BundleRecord>{Bundle("/L/VST/b/FOO x64.vst"), Bundle("/L/VST/c/Foo.vst")}),
               "FOO");

@@ -182,7 +182,7 @@ void sortByPath(const CatalogBuilder::Files& noted, std::span<std::size_t> files
 std::size_t nameSource(const CatalogBuilder::Files& noted, std::span<const std::size_t> sortedFiles) {
     std::size_t chosen = sortedFiles.front();
     for (const std::size_t file : sortedFiles) {
-        if (noted.nameRanks[file] > noted.nameRanks[chosen]) {
+        if (noted.nameRank(file) > noted.nameRank(chosen)) {
             chosen = file;
         }
     }
@@ -205,7 +205,7 @@ Product productOf(const RecordList& records, const RecordKeys& keys, const Catal
         bundles.push_back(records.references()[file]);
     }
     product.bundles = RecordList(records.storage(), std::move(bundles));
-    product.name = ProductNamer::displayName(records[nameSource(noted, files)]);
+    product.name = noted.displayName(nameSource(noted, files));
     return product;
 }
 
@@ -323,15 +323,34 @@ Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardO
     return std::move(builder).finish(records, order);
 }
 
-CatalogBuilder::CatalogBuilder(std::size_t records) : keysByPath_(records) {
+CatalogBuilder::Files::Files(std::size_t records) {
+    constexpr std::size_t typicalTexts = 80;
+    texts_.reserve(records * typicalTexts);
+    starts_.reserve(2 * records + 1);
+    nameRanks_.reserve(records);
+    namedAsIs_.reserve(records);
+}
+
+void CatalogBuilder::Files::add(const BundleRecord& record) {
+    texts_.append(record.url.path());
+    starts_.push_back(static_cast<std::uint32_t>(texts_.size()));
+    const std::string_view auName = ProductNamer::auProductName(record);
+    texts_.append(!auName.empty() ? auName : std::string_view(record.fileStem));
+    starts_.push_back(static_cast<std::uint32_t>(texts_.size()));
+    nameRanks_.push_back(static_cast<std::uint8_t>(Catalog::nameRank(record)));
+    namedAsIs_.push_back(!auName.empty());
+}
+
+std::string CatalogBuilder::Files::displayName(std::size_t record) const {
+    const std::string_view name = text(2 * record + 1);
+    return namedAsIs_[record] ? std::string(name) : ProductNamer::cleanName(name);
+}
+
+CatalogBuilder::CatalogBuilder(std::size_t records) : files_(records), keysByPath_(records) {
     keys_.unknown = keys_.names.number(VendorResolver::unknown);
     keys_.vendors.reserve(records);
     keys_.products.reserve(records);
     pathNumbers_.reserve(records);
-    constexpr std::size_t typicalPath = 64;
-    files_.paths.reserve(records * typicalPath);
-    files_.pathStarts.reserve(records + 1);
-    files_.nameRanks.reserve(records);
 }
 
 void CatalogBuilder::add(const BundleRecord& record) {
@@ -346,9 +365,7 @@ void CatalogBuilder::add(const BundleRecord& record, std::size_t pathHash, std::
     keys_.vendors.push_back(keys_.names.number(VendorResolver::key(record.bundleID, record.auNames)));
     // The path is numbered while the record is at hand; its keys are filled in once final.
     pathNumbers_.push_back(keysByPath_.add(record.url.path(), pathHash));
-    files_.paths.append(record.url.path());
-    files_.pathStarts.push_back(static_cast<std::uint32_t>(files_.paths.size()));
-    files_.nameRanks.push_back(static_cast<std::uint8_t>(Catalog::nameRank(record)));
+    files_.add(record);
 }
 
 Catalog CatalogBuilder::finish(const RecordList& records, const text::LocalizedStandardOrder& order) && {

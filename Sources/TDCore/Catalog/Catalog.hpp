@@ -87,18 +87,30 @@ public:
     /// What making the products reads of each record added, by position, copied while the record
     /// is at hand: the products are made in product order, long after the walk, and reading these
     /// compact copies spares fetching each record from memory again.
-    struct Files {
-        /// The records' paths one after another: record i's runs from `pathStarts[i]` to
-        /// `pathStarts[i + 1]`.
-        std::string paths;
-        std::vector<std::uint32_t> pathStarts{0};
-        /// Each record's `Catalog::nameRank`.
-        std::vector<std::uint8_t> nameRanks;
+    class Files {
+    public:
+        explicit Files(std::size_t records);
 
-        std::string_view path(std::size_t record) const noexcept {
-            return std::string_view(paths).substr(pathStarts[record],
-                                                  pathStarts[record + 1] - pathStarts[record]);
+        void add(const BundleRecord& record);
+        std::string_view path(std::size_t record) const noexcept { return text(2 * record); }
+        /// The record's `ProductNamer::displayName`.
+        std::string displayName(std::size_t record) const;
+        /// The record's `Catalog::nameRank`.
+        int nameRank(std::size_t record) const noexcept { return nameRanks_[record]; }
+
+    private:
+        std::string_view text(std::size_t number) const noexcept {
+            return std::string_view(texts_).substr(starts_[number], starts_[number + 1] - starts_[number]);
         }
+
+        /// Each record's path and then its name text, one after another: record i's path runs from
+        /// `starts_[2i]` to `starts_[2i + 1]`, its name text from there to `starts_[2i + 2]`.
+        std::string texts_;
+        std::vector<std::uint32_t> starts_{0};
+        std::vector<std::uint8_t> nameRanks_;
+        /// Whether the name text is the record's Audio Unit product name, shown as it is, rather
+        /// than its file stem, which is cleaned first.
+        std::vector<bool> namedAsIs_;
     };
 
     /// Room for `records` records.

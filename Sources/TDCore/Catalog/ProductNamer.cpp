@@ -164,17 +164,18 @@ std::string productKey(const BundleRecord& record) {
 }
 
 std::string displayName(const BundleRecord& record) {
-    if (record.format == PluginFormat::au && !record.auNames.empty()) {
-        const std::string_view first = record.auNames.front();
-        const auto colon = first.find(':');
-        if (colon != std::string_view::npos) {
-            const auto product = text::trimmingWhitespace(first.substr(colon + 1));
-            if (!product.empty()) {
-                return std::string(product);
-            }
-        }
+    const std::string_view product = auProductName(record);
+    return !product.empty() ? std::string(product) : cleanName(record.fileStem);
+}
+
+std::string_view auProductName(const BundleRecord& record) {
+    if (record.format != PluginFormat::au || record.auNames.empty()) {
+        return {};
     }
-    return cleanName(record.fileStem);
+    const std::string_view first = record.auNames.front();
+    const auto colon = first.find(':');
+    return colon != std::string_view::npos ? text::trimmingWhitespace(first.substr(colon + 1))
+                                           : std::string_view();
 }
 
 } // namespace td::ProductNamer

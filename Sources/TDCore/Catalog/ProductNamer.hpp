@@ -17,7 +17,11 @@ std::string nameKey(std::string_view name);
 void nameKey(std::string_view name, std::string& out);
 /// `nameKey(cleanName(record.fileStem))`.
 std::string productKey(const BundleRecord& record);
-/// The name shown for a product of which `record` is the representative.
+/// The name shown for a product of which `record` is the representative: the product part of
+/// its Audio Unit name, else its cleaned file stem.
 std::string displayName(const BundleRecord& record);
+/// The product part of an Audio Unit record's first Audio Unit name ("Maker: Product"), trimmed;
+/// empty when there is none.
+std::string_view auProductName(const BundleRecord& record);
 
 } // namespace td::ProductNamer
