@@ -157,22 +157,31 @@ benchmark::Counter perRecord(std::size_t records) {
                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+/// Times `work` over a fresh copy of `scan` in each iteration, as a scan just made is met. Making
+/// the copy and freeing it and what `work` made of it are not timed.
+template <class Work>
+void timeOnFreshCopies(benchmark::State& state, const ScanResult& scan, Work work) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<ScanResult> copy = scan;
+        state.ResumeTiming();
+        std::optional<decltype(work(*copy))> result;
+        result.emplace(work(*copy));
+        benchmark::DoNotOptimize(*result);
+        state.PauseTiming();
+        result.reset(); // it may refer to the copy
+        copy.reset();
+        state.ResumeTiming();
+    }
+}
+
 void buildInventory(benchmark::State& state) {
     const auto records = static_cast<std::size_t>(state.range(0));
     const ScanResult scan = ScanMaker(records).make();
     const auto roots = PluginRoot::standard(FileURL("/Users/bench"), FileURL("/"));
     const text::LocalizedStandardOrder order("en_US");
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::optional<ScanResult> copy = scan;
-        state.ResumeTiming();
-        std::optional<Inventory> inventory = Inventory::build(roots, std::move(*copy), order);
-        benchmark::DoNotOptimize(inventory->issues().size());
-        state.PauseTiming();
-        inventory.reset(); // freeing the previous inventory is not part of building one
-        copy.reset();
-        state.ResumeTiming();
-    }
+    timeOnFreshCopies(state, scan,
+                      [&](ScanResult& copy) { return Inventory::build(roots, std::move(copy), order); });
     state.counters["records"] = static_cast<double>(records);
     state.counters["perRecord"] = perRecord(records);
 }
@@ -196,16 +205,9 @@ void findIssues(benchmark::State& state) {
 void ownersOfData(benchmark::State& state) {
     const auto records = static_cast<std::size_t>(state.range(0));
     const ScanResult scan = ScanMaker(records).make();
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::optional<ScanResult> copy = scan;
-        state.ResumeTiming();
-        const DataOwnership::ScanOwners owners(*copy, DataOwnership::Index(*copy));
-        benchmark::DoNotOptimize(owners);
-        state.PauseTiming();
-        copy.reset();
-        state.ResumeTiming();
-    }
+    timeOnFreshCopies(state, scan, [](const ScanResult& copy) {
+        return DataOwnership::ScanOwners(copy, DataOwnership::Index(copy));
+    });
     state.counters["perRecord"] = perRecord(records);
 }
 
@@ -215,14 +217,10 @@ void ownersOfData(benchmark::State& state) {
 void readScan(benchmark::State& state) {
     const auto records = static_cast<std::size_t>(state.range(0));
     const ScanResult scan = ScanMaker(records).make();
-    const std::hash<std::string_view> hash;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::optional<ScanResult> copy = scan;
-        state.ResumeTiming();
+    timeOnFreshCopies(state, scan, [hash = std::hash<std::string_view>()](const ScanResult& copy) {
         std::size_t seed = 0;
         const auto read = [&](std::string_view text) { seed ^= hash(text) + (seed << 6U); };
-        for (const auto* list : {&copy->plugins, &copy->legacyDisabled, &copy->unused}) {
+        for (const auto* list : {&copy.plugins, &copy.legacyDisabled, &copy.unused}) {
             for (const auto& record : *list) {
                 read(record.url.path());
                 read(record.fileStem);
@@ -243,14 +241,11 @@ void readScan(benchmark::State& state) {
                         record.hasInfoPlist + record.hasExecutable + static_cast<std::size_t>(record.state);
             }
         }
-        for (const auto& item : copy->dataItems) {
+        for (const auto& item : copy.dataItems) {
             read(item.url.path());
         }
-        benchmark::DoNotOptimize(seed);
-        state.PauseTiming();
-        copy.reset();
-        state.ResumeTiming();
-    }
+        return seed;
+    });
     state.counters["perRecord"] = perRecord(records);
 }
 
