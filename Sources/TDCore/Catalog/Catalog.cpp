@@ -221,24 +221,30 @@ std::vector<VendorProducts> groupProducts(const RecordList& records, const Recor
         hashes.push_back((static_cast<std::size_t>(keys.vendors[i]) << 32U) | keys.products[i]);
     }
     auto groups = HashGroups::of(hashes, [](std::size_t, std::size_t) { return true; });
-
     const auto vendorOf = [&](std::size_t product) {
         return keys.vendors[groups.items[groups.starts[product]]];
     };
-    const auto byVendor = HashGroups::byKey(keys.names.size(), groups.size(), vendorOf);
 
+    // Each vendor's list is made to size first, so that the products can then be made in the
+    // order of their first files: what the walk copied of the records is read in about the order
+    // it was written, where making them vendor by vendor would jump all over it.
+    std::vector<std::uint32_t> productsOf(keys.names.size(), 0);
+    for (std::size_t product = 0; product < groups.size(); ++product) {
+        ++productsOf[vendorOf(product)];
+    }
     std::vector<VendorProducts> out;
-    for (std::uint32_t vendor = 0; vendor < byVendor.size(); ++vendor) {
-        if (byVendor.groupSize(vendor) == 0) {
-            continue;
+    std::vector<std::uint32_t> entryOf(keys.names.size(), 0);
+    for (std::uint32_t vendor = 0; vendor < productsOf.size(); ++vendor) {
+        if (productsOf[vendor] != 0) {
+            entryOf[vendor] = static_cast<std::uint32_t>(out.size());
+            out.push_back(VendorProducts{vendor, {}});
+            out.back().products.reserve(productsOf[vendor]);
         }
-        auto& entry = out.emplace_back(VendorProducts{vendor, {}});
-        entry.products.reserve(byVendor.groupSize(vendor));
-        for (auto product = byVendor.begin(vendor); product != byVendor.end(vendor); ++product) {
-            entry.products.push_back(productOf(
-                records, keys, noted,
-                std::span(groups.items).subspan(groups.starts[*product], groups.groupSize(*product))));
-        }
+    }
+    for (std::size_t product = 0; product < groups.size(); ++product) {
+        out[entryOf[vendorOf(product)]].products.push_back(
+            productOf(records, keys, noted,
+                      std::span(groups.items).subspan(groups.starts[product], groups.groupSize(product))));
     }
     return out;
 }
