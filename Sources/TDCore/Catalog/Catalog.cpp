@@ -196,7 +196,7 @@ Product productOf(const RecordList& records, const RecordKeys& keys, const Catal
     sortByPath(noted, files);
     Product product;
     product.vendorKey = keys.names.text(keys.vendors[representative]);
-    const std::string& productKey = keys.names.text(keys.products[representative]);
+    const std::string_view productKey = keys.names.text(keys.products[representative]);
     product.id.reserve(product.vendorKey.size() + 1 + productKey.size());
     product.id.append(product.vendorKey).append("|").append(productKey);
     std::vector<const BundleRecord*> bundles;
@@ -399,7 +399,7 @@ Catalog CatalogBuilder::finish(const RecordList& records, const text::LocalizedS
         keysByPath_.set(pathNumbers_[i], keys_.vendors[i], keys_.products[i]);
     }
     catalog.brandOfInput = brandsOfRecords(catalog.brands, records, keys_.names, keysByPath_, pathNumbers_);
-    keysByPath_.setTexts(std::move(keys_.names).release());
+    keysByPath_.setTexts(keys_.names.texts());
     catalog.keysByPath = std::move(keysByPath_);
     return catalog;
 }

@@ -74,7 +74,7 @@ private:
     std::vector<std::uint32_t> folderStarts_;
     /// While adding: the folder of the last entry. Scans list a folder's entries together, so the
     /// last folder is often the one.
-    std::size_t lastFolder_ = TextNumbers::none;
+    std::uint32_t lastFolder_ = TextNumbers::none;
     std::string_view lastFolderPath_;
 };
 

@@ -12,14 +12,14 @@ void MakerNames::add(std::size_t position, const BundleRecord& record) {
         if (!maker) {
             continue;
         }
-        const auto [entry, added] = numbers_.try_emplace(*maker, texts_.size());
-        if (added) {
-            texts_.push_back(*maker);
+        const std::size_t known = numbers_.size();
+        const std::uint32_t number = numbers_.add(*maker);
+        if (numbers_.size() > known) {
             spelledAlike_.push_back(false);
-        } else if (texts_[entry->second] != *maker) {
-            spelledAlike_[entry->second] = true;
+        } else if (numbers_.text(number) != *maker) {
+            spelledAlike_[number] = true;
         }
-        mentions_.push_back({position, entry->second});
+        mentions_.push_back({position, number});
     }
 }
 

@@ -5,7 +5,7 @@
 // this small array instead of the records and their strings.
 
 #include "TDCore/Records/BundleRecord.hpp"
-#include "TDCore/Records/CanonicalText.hpp"
+#include "TDCore/Records/TextNumbers.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -25,13 +25,14 @@ public:
     using Tally = std::unordered_map<std::size_t, std::size_t>;
 
     /// Notes the makers of the record at `position`; positions grow from one call to the next.
-    /// The record must outlive the names: they are slices of its strings.
     void add(std::size_t position, const BundleRecord& record);
 
     /// Every mention, in record order.
     const std::vector<Mention>& mentions() const noexcept { return mentions_; }
     /// The maker's text as first mentioned.
-    std::string_view text(std::size_t maker) const { return texts_[maker]; }
+    std::string_view text(std::size_t maker) const {
+        return numbers_.text(static_cast<std::uint32_t>(maker));
+    }
     /// Whether the maker was also mentioned in other bytes that mean the same text.
     bool isSpelledAlike(std::size_t maker) const { return spelledAlike_[maker]; }
 
@@ -42,8 +43,8 @@ public:
     bool hasSpelledAlike(const Tally& tally) const;
 
 private:
-    TextViewMap<std::size_t> numbers_;
-    std::vector<std::string_view> texts_;
+    /// The makers' texts, copied as first mentioned.
+    TextNumbers numbers_;
     std::vector<bool> spelledAlike_;
     std::vector<Mention> mentions_;
 };
