@@ -322,9 +322,10 @@ Catalog Catalog::build(std::vector<BundleRecord> records, const text::LocalizedS
 }
 
 Catalog Catalog::build(const RecordList& records, const text::LocalizedStandardOrder& order) {
-    CatalogBuilder builder(records.size());
+    auto paths = std::make_shared<TextIndex>(records.size());
+    CatalogBuilder builder(records.size(), paths);
     for (const auto& record : records) {
-        builder.add(record);
+        builder.add(record, paths->insert(record.url.path()).first, ProductNamer::productKey(record));
     }
     return std::move(builder).finish(records, order);
 }
@@ -352,25 +353,21 @@ std::string CatalogBuilder::Files::displayName(std::size_t record) const {
     return namedAsIs_[record] ? std::string(name) : ProductNamer::cleanName(name);
 }
 
-CatalogBuilder::CatalogBuilder(std::size_t records) : files_(records), keysByPath_(records) {
+CatalogBuilder::CatalogBuilder(std::size_t records, std::shared_ptr<const TextIndex> paths)
+    : files_(records), paths_(std::move(paths)) {
     keys_.unknown = keys_.names.number(VendorResolver::unknown);
     keys_.vendors.reserve(records);
     keys_.products.reserve(records);
     pathNumbers_.reserve(records);
 }
 
-void CatalogBuilder::add(const BundleRecord& record) {
-    add(record, TextIndex::hashOf(record.url.path()), ProductNamer::productKey(record));
-}
-
-void CatalogBuilder::add(const BundleRecord& record, std::size_t pathHash, std::string_view productKey) {
+void CatalogBuilder::add(const BundleRecord& record, std::uint32_t pathNumber, std::string_view productKey) {
     if (!record.auNames.empty()) {
         makers_.add(pathNumbers_.size(), record);
     }
     keys_.products.push_back(keys_.names.number(productKey));
     keys_.vendors.push_back(keys_.names.number(VendorResolver::key(record.bundleID, record.auNames)));
-    // The path is numbered while the record is at hand; its keys are filled in once final.
-    pathNumbers_.push_back(keysByPath_.add(record.url.path(), pathHash));
+    pathNumbers_.push_back(pathNumber);
     files_.add(record);
 }
 
@@ -395,12 +392,13 @@ Catalog CatalogBuilder::finish(const RecordList& records, const text::LocalizedS
     catalog.brands = sortedBrands(std::move(catalog.brands), order);
 
     // Where two records have one path, the later one's keys stay.
+    PathKeys keysByPath(std::move(paths_));
     for (std::size_t i = 0; i < records.size(); ++i) {
-        keysByPath_.set(pathNumbers_[i], keys_.vendors[i], keys_.products[i]);
+        keysByPath.set(pathNumbers_[i], keys_.vendors[i], keys_.products[i]);
     }
-    catalog.brandOfInput = brandsOfRecords(catalog.brands, records, keys_.names, keysByPath_, pathNumbers_);
-    keysByPath_.setTexts(keys_.names.texts());
-    catalog.keysByPath = std::move(keysByPath_);
+    catalog.brandOfInput = brandsOfRecords(catalog.brands, records, keys_.names, keysByPath, pathNumbers_);
+    keysByPath.setTexts(keys_.names.texts());
+    catalog.keysByPath = std::move(keysByPath);
     return catalog;
 }
 

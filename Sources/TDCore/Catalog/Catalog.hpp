@@ -113,14 +113,13 @@ public:
         std::vector<bool> namedAsIs_;
     };
 
-    /// Room for `records` records.
-    explicit CatalogBuilder(std::size_t records);
+    /// Room for `records` records, whose paths `paths` numbers: the caller numbers each record's
+    /// path there before adding the record, and may number other paths too.
+    CatalogBuilder(std::size_t records, std::shared_ptr<const TextIndex> paths);
 
-    /// Notes the next input record, which must outlive the catalog.
-    void add(const BundleRecord& record);
-    /// The same with the hash of the record's path, `TextIndex::hashOf`, and its product key
-    /// (`ProductNamer::productKey`) worked out beforehand.
-    void add(const BundleRecord& record, std::size_t pathHash, std::string_view productKey);
+    /// Notes the next input record, which must outlive the catalog, with the number of its path
+    /// and its product key (`ProductNamer::productKey`).
+    void add(const BundleRecord& record, std::uint32_t pathNumber, std::string_view productKey);
     /// The catalog of the records added; `records` holds them in the order they were added.
     Catalog finish(const RecordList& records, const text::LocalizedStandardOrder& order) &&;
 
@@ -128,8 +127,8 @@ private:
     Keys keys_;
     Files files_;
     MakerNames makers_;
-    PathKeys keysByPath_;
-    /// The number of each record's path in `keysByPath_`.
+    std::shared_ptr<const TextIndex> paths_;
+    /// The number of each record's path in `paths_`.
     std::vector<std::uint32_t> pathNumbers_;
 };
 

@@ -147,7 +147,7 @@ void Index::appendOwners(const DataItem& item, std::vector<const BundleRecord*>&
     if (!isLongEnough(itemKey)) {
         return;
     }
-    const std::size_t folder = folders_.find(folderPath(item.url));
+    const std::uint32_t folder = folders_.find(folderPath(item.url));
     if (folder == TextNumbers::none) {
         return;
     }

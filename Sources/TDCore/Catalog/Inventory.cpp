@@ -33,7 +33,8 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan,
                      const text::LocalizedStandardOrder& order)
     : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))) {
     const ScanResult& scanned = *scan_;
-    CatalogBuilder catalog(scanned.plugins.size() + scanned.legacyDisabled.size() + scanned.unused.size());
+    CatalogBuilder catalog(scanned.plugins.size() + scanned.legacyDisabled.size() + scanned.unused.size(),
+                           paths_);
     DataOwnership::Index ownership;
     IssueFinder::PluginKeys issueKeys(scanned.plugins);
     auto plugins = mapBundles(&catalog, ownership, &issueKeys);
@@ -54,7 +55,7 @@ Inventory Inventory::build(std::vector<PluginRoot> roots, ScanResult scan,
 }
 
 std::uint32_t Inventory::place(std::string_view path, std::size_t hash, InventoryItem item) {
-    const auto [number, isNew] = paths_.insert(path, hash);
+    const auto [number, isNew] = paths_->insert(path, hash);
     if (isNew) {
         items_.push_back(item);
     } else {
@@ -69,15 +70,16 @@ std::vector<const BundleRecord*> Inventory::mapBundles(CatalogBuilder* catalog,
     const ScanResult& scan = *scan_;
     const std::size_t bundles = scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size();
     const std::size_t items = bundles + scan.dataItems.size() + scan.unusedDataItems.size();
-    paths_.reserve(items);
+    paths_->reserve(items);
     items_.reserve(items);
     bundleNumbers_.reserve(bundles);
     std::vector<const BundleRecord*> plugins;
     plugins.reserve(bundles);
     for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
         for (const auto& record : *list) {
-            const std::size_t hash = TextIndex::hashOf(record.url.path());
-            bundleNumbers_.push_back(place(record.url.path(), hash, InventoryItem(record)));
+            const std::uint32_t number =
+                place(record.url.path(), TextIndex::hashOf(record.url.path()), InventoryItem(record));
+            bundleNumbers_.push_back(number);
             const std::string productKey = ProductNamer::productKey(record);
             ownership.add(record, productKey);
             if (issueKeys != nullptr && list == &scan.plugins) {
@@ -86,7 +88,7 @@ std::vector<const BundleRecord*> Inventory::mapBundles(CatalogBuilder* catalog,
             if (record.isPlugin()) {
                 plugins.push_back(&record);
                 if (catalog != nullptr) {
-                    catalog->add(record, hash, productKey);
+                    catalog->add(record, number, productKey);
                 }
             }
         }
@@ -104,7 +106,7 @@ std::uint32_t Inventory::numberOf(const BundleRecord& record) const {
         }
         position += list->size();
     }
-    return paths_.find(record.url.path());
+    return paths_->find(record.url.path());
 }
 
 void Inventory::buildMaps(const DataOwnership::ScanOwners& owners) {
@@ -168,7 +170,7 @@ void Inventory::mapIssueKinds() {
     issueKinds_.assign(items_.size(), IssueKindSet{});
     for (const auto& issue : issues_) {
         for (const auto& file : issue.files) {
-            const std::uint32_t number = paths_.find(file.path());
+            const std::uint32_t number = paths_->find(file.path());
             (number != TextIndex::absent ? issueKinds_[number] : otherIssueKinds_[file.path()])
                 .insert(issue.kind);
         }
@@ -176,9 +178,9 @@ void Inventory::mapIssueKinds() {
 }
 
 const InventoryItem* Inventory::item(const FileURL& url) const {
-    std::uint32_t number = paths_.find(url.standardized().path());
+    std::uint32_t number = paths_->find(url.standardized().path());
     if (number == TextIndex::absent) {
-        number = paths_.find(url.path());
+        number = paths_->find(url.path());
     }
     return number != TextIndex::absent ? &items_[number] : nullptr;
 }
@@ -194,7 +196,7 @@ const PluginRoot* Inventory::root(const FileURL& url) const {
 
 std::vector<DataItem> Inventory::dataItems(const BundleRecord& record) const {
     std::vector<DataItem> out;
-    const std::uint32_t number = paths_.find(record.url.path());
+    const std::uint32_t number = paths_->find(record.url.path());
     if (number != TextIndex::absent && number + 1 < ownedStarts_.size()) {
         for (std::uint32_t entry = ownedStarts_[number]; entry < ownedStarts_[number + 1]; ++entry) {
             out.push_back(*owned_[entry]);
@@ -204,7 +206,7 @@ std::vector<DataItem> Inventory::dataItems(const BundleRecord& record) const {
 }
 
 const RecordList& Inventory::owners(const DataItem& item) const {
-    const std::uint32_t number = paths_.find(item.url.path());
+    const std::uint32_t number = paths_->find(item.url.path());
     if (number == TextIndex::absent || number >= ownerListOf_.size() ||
         ownerListOf_[number] == TextIndex::absent) {
         return noRecords();
@@ -213,7 +215,7 @@ const RecordList& Inventory::owners(const DataItem& item) const {
 }
 
 IssueKindSet Inventory::issueKinds(const FileURL& url) const {
-    const std::uint32_t number = paths_.find(url.path());
+    const std::uint32_t number = paths_->find(url.path());
     if (number != TextIndex::absent && number < issueKinds_.size()) {
         return issueKinds_[number];
     }

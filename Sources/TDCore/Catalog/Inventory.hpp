@@ -82,8 +82,8 @@ private:
     std::shared_ptr<const ScanResult> scan_;
     Catalog catalog_;
     std::vector<PluginIssue> issues_;
-    /// The paths of the scan's bundles and data items.
-    TextIndex paths_;
+    /// The paths of the scan's bundles and data items; the catalog shares their numbers.
+    std::shared_ptr<TextIndex> paths_ = std::make_shared<TextIndex>();
     /// By path number: the item, the kinds of the issues that name it, and its owner list's
     /// position in `ownerLists_` (`TextIndex::absent` for a bundle).
     std::vector<InventoryItem> items_;

@@ -1,11 +1,14 @@
 #pragma once
 // The final vendor key and the product key of every input file of a catalog, by the file's
-// path. Where two files have one path, the later file's keys stay. The paths are those of the
-// input records, which must outlive it; the keys are numbers in one table of key texts.
+// path. Where two files have one path, the later file's keys stay. The paths are numbered by an
+// index of the input records' paths, which may number other paths too (an inventory numbers
+// every path of its scan once, and the catalog shares that numbering); the records must outlive
+// it. The keys are numbers in one table of key texts.
 
 #include "TDCore/Records/TextIndex.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,13 +19,9 @@ namespace td {
 class PathKeys {
 public:
     PathKeys() = default;
-    /// Room for `files` files.
-    explicit PathKeys(std::size_t files);
+    /// Keys by the numbers that `paths` gives; no path has keys yet.
+    explicit PathKeys(std::shared_ptr<const TextIndex> paths) : paths_(std::move(paths)) {}
 
-    /// The number of the path; every file at one path gets the same number.
-    std::uint32_t add(std::string_view path);
-    /// The same with the path's hash, `TextIndex::hashOf(path)`, worked out beforehand.
-    std::uint32_t add(std::string_view path, std::size_t hash);
     /// Gives the path numbered `number` the keys numbered `vendor` and `productKey`.
     void set(std::uint32_t number, std::uint32_t vendor, std::uint32_t productKey);
     /// The texts of the key numbers.
@@ -32,17 +31,20 @@ public:
     std::optional<std::string_view> vendor(std::string_view path) const;
     /// The product key of the file at `path`; none when no input file is there.
     std::optional<std::string_view> productKey(std::string_view path) const;
-    /// The number of the vendor key of the path numbered `number`.
+    /// The number of the vendor key of the path numbered `number`, which has keys.
     std::uint32_t vendorOf(std::uint32_t number) const noexcept { return keys_[number].vendor; }
 
 private:
     struct Keys {
-        std::uint32_t vendor = 0;
-        std::uint32_t productKey = 0;
+        std::uint32_t vendor = TextIndex::absent;
+        std::uint32_t productKey = TextIndex::absent;
     };
 
-    TextIndex paths_;
-    /// By path number.
+    /// The keys of the input file at `path`, if any.
+    const Keys* keysAt(std::string_view path) const;
+
+    std::shared_ptr<const TextIndex> paths_;
+    /// By path number; `TextIndex::absent` where no input file has the path.
     std::vector<Keys> keys_;
     std::vector<std::string> texts_;
 };
