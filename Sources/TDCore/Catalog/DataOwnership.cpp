@@ -35,6 +35,10 @@ void prefetchNames(const BundleRecord& record) noexcept {
 
 } // namespace
 
+Index::Index(std::size_t records) {
+    reserve(records);
+}
+
 Index::Index(const std::vector<BundleRecord>& records) {
     std::vector<const BundleRecord*> pointers;
     pointers.reserve(records.size());
@@ -60,8 +64,7 @@ void Index::build(const std::vector<const BundleRecord*>& records) {
     // arrays. The names of a record a few ahead are asked for early: their strings are scattered
     // over the heap, and working out a key takes about as long as fetching them.
     constexpr std::size_t lookAhead = 8;
-    records_.reserve(records.size());
-    entries_.reserve(records.size());
+    reserve(records.size());
     for (std::size_t index = 0; index < records.size(); ++index) {
         if (index + lookAhead < records.size()) {
             prefetchNames(*records[index + lookAhead]);
@@ -69,6 +72,13 @@ void Index::build(const std::vector<const BundleRecord*>& records) {
         add(*records[index], ProductNamer::productKey(*records[index]));
     }
     finish();
+}
+
+void Index::reserve(std::size_t records) {
+    constexpr std::size_t typicalKey = 16;
+    records_.reserve(records);
+    entries_.reserve(records);
+    keys_.reserve(records * typicalKey);
 }
 
 void Index::add(const BundleRecord& record, std::string_view productKey) {

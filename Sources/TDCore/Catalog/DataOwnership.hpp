@@ -26,9 +26,10 @@ public:
     // The index keeps pointers into its input: a temporary would leave them dangling.
     explicit Index(std::vector<BundleRecord>&&) = delete;
     explicit Index(ScanResult&&) = delete;
-    /// An empty index, filled one record at a time by `add` and then `finish`ed, for a caller who
-    /// walks the records anyway and has each one's product key at hand.
-    Index() = default;
+    /// An empty index with room for `records` records, filled one record at a time by `add` and
+    /// then `finish`ed, for a caller who walks the records anyway and has each one's product key
+    /// at hand.
+    explicit Index(std::size_t records);
 
     /// Adds the next record, whose product key is `productKey`; the record must outlive the index.
     void add(const BundleRecord& record, std::string_view productKey);
@@ -52,6 +53,7 @@ private:
         std::uint32_t keyLength;
     };
 
+    void reserve(std::size_t records);
     /// Adds the records with the product keys worked out here, and finishes.
     void build(const std::vector<const BundleRecord*>& records);
     /// Lays the entries out folder after folder, each folder's sorted by key in byte order (in

@@ -24,7 +24,7 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan, Catalog cat
                      std::vector<PluginIssue> issues)
     : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))),
       catalog_(std::move(catalog)), issues_(std::move(issues)) {
-    DataOwnership::Index ownership;
+    DataOwnership::Index ownership(bundleCount());
     mapBundles(nullptr, ownership, nullptr);
     buildMaps(DataOwnership::ScanOwners(*scan_, ownership));
 }
@@ -33,9 +33,8 @@ Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan,
                      const text::LocalizedStandardOrder& order)
     : roots_(std::move(roots)), scan_(std::make_shared<const ScanResult>(std::move(scan))) {
     const ScanResult& scanned = *scan_;
-    CatalogBuilder catalog(scanned.plugins.size() + scanned.legacyDisabled.size() + scanned.unused.size(),
-                           paths_);
-    DataOwnership::Index ownership;
+    CatalogBuilder catalog(bundleCount(), paths_);
+    DataOwnership::Index ownership(bundleCount());
     IssueFinder::PluginKeys issueKeys(scanned.plugins);
     auto plugins = mapBundles(&catalog, ownership, &issueKeys);
     catalog_ = std::move(catalog).finish(RecordList(scan_, std::move(plugins)), order);
@@ -68,7 +67,7 @@ std::vector<const BundleRecord*> Inventory::mapBundles(CatalogBuilder* catalog,
                                                        DataOwnership::Index& ownership,
                                                        IssueFinder::PluginKeys* issueKeys) {
     const ScanResult& scan = *scan_;
-    const std::size_t bundles = scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size();
+    const std::size_t bundles = bundleCount();
     const std::size_t items = bundles + scan.dataItems.size() + scan.unusedDataItems.size();
     paths_->reserve(items);
     items_.reserve(items);
@@ -95,6 +94,10 @@ std::vector<const BundleRecord*> Inventory::mapBundles(CatalogBuilder* catalog,
     }
     ownership.finish();
     return plugins;
+}
+
+std::size_t Inventory::bundleCount() const noexcept {
+    return scan_->plugins.size() + scan_->legacyDisabled.size() + scan_->unused.size();
 }
 
 std::uint32_t Inventory::numberOf(const BundleRecord& record) const {

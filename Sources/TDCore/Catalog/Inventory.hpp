@@ -74,6 +74,8 @@ private:
     std::uint32_t place(std::string_view path, std::size_t hash, InventoryItem item);
     void mapOwnedItems();
     void mapIssueKinds();
+    /// How many bundle records the scan has.
+    std::size_t bundleCount() const noexcept;
     /// The number of the path of a bundle record of the scan.
     std::uint32_t numberOf(const BundleRecord& record) const;
 
