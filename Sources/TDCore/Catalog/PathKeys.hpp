@@ -20,7 +20,8 @@ class PathKeys {
 public:
     PathKeys() = default;
     /// Keys by the numbers that `paths` gives; no path has keys yet.
-    explicit PathKeys(std::shared_ptr<const TextIndex> paths) : paths_(std::move(paths)) {}
+    explicit PathKeys(std::shared_ptr<const TextIndex> paths)
+        : paths_(std::move(paths)), keys_(paths_->size()) {}
 
     /// Gives the path numbered `number` the keys numbered `vendor` and `productKey`.
     void set(std::uint32_t number, std::uint32_t vendor, std::uint32_t productKey);
