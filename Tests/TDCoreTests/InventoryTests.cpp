@@ -66,6 +66,9 @@ TEST(Inventory, OnlyUsablePluginsReachTheCatalogButEveryRecordIsAnItem) {
     EXPECT_NE(broken->bundle(), nullptr);
     EXPECT_FALSE(inventory.catalog().keysByPath.productKey(at(vst3, "Broken.vst3")));
     EXPECT_TRUE(inventory.catalog().keysByPath.productKey(at(unusedVST3, "Lead.vst3")));
+    // The catalog shares the inventory's numbers of paths, which number the data items too.
+    EXPECT_FALSE(inventory.catalog().keysByPath.vendor(at(vst3, "Serum Presets")));
+    EXPECT_FALSE(inventory.catalog().keysByPath.vendor(at(unusedVST3, "Lead Presets")));
     const InventoryItem* presets = inventory.item(FileURL(at(vst3, "Serum Presets")));
     ASSERT_NE(presets, nullptr);
     EXPECT_NE(presets->data(), nullptr);

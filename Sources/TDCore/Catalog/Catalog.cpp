@@ -189,22 +189,18 @@ std::size_t nameSource(const CatalogBuilder::Files& noted, std::span<const std::
     return chosen;
 }
 
-/// One product of the records, from its files in input order.
-Product productOf(const RecordList& records, const RecordKeys& keys, const CatalogBuilder::Files& noted,
-                  std::span<std::size_t> files) {
-    const std::size_t representative = files.front();
-    sortByPath(noted, files);
+/// One product: its files, as positions among the records added, sorted by path, and the same
+/// files as a list of records.
+Product productOf(const RecordKeys& keys, const CatalogBuilder::Files& noted,
+                  std::span<const std::size_t> files, RecordList bundles) {
+    // The files of a product share both keys.
+    const std::size_t any = files.front();
     Product product;
-    product.vendorKey = keys.names.text(keys.vendors[representative]);
-    const std::string_view productKey = keys.names.text(keys.products[representative]);
+    product.vendorKey = keys.names.text(keys.vendors[any]);
+    const std::string_view productKey = keys.names.text(keys.products[any]);
     product.id.reserve(product.vendorKey.size() + 1 + productKey.size());
     product.id.append(product.vendorKey).append("|").append(productKey);
-    std::vector<const BundleRecord*> bundles;
-    bundles.reserve(files.size());
-    for (const std::size_t file : files) {
-        bundles.push_back(records.references()[file]);
-    }
-    product.bundles = RecordList(records.storage(), std::move(bundles));
+    product.bundles = std::move(bundles);
     product.name = noted.displayName(nameSource(noted, files));
     return product;
 }
@@ -221,9 +217,22 @@ std::vector<VendorProducts> groupProducts(const RecordList& records, const Recor
         hashes.push_back((static_cast<std::size_t>(keys.vendors[i]) << 32U) | keys.products[i]);
     }
     auto groups = HashGroups::of(hashes, [](std::size_t, std::size_t) { return true; });
-    const auto vendorOf = [&](std::size_t product) {
-        return keys.vendors[groups.items[groups.starts[product]]];
+    const auto filesOf = [&](std::size_t product) {
+        return std::span(groups.items).subspan(groups.starts[product], groups.groupSize(product));
     };
+    const auto vendorOf = [&](std::size_t product) { return keys.vendors[filesOf(product).front()]; };
+
+    // Every product's files sorted by path, one product after another, in one list that each
+    // product's list is a slice of.
+    std::vector<const BundleRecord*> sorted;
+    sorted.reserve(groups.items.size());
+    for (std::size_t product = 0; product < groups.size(); ++product) {
+        sortByPath(noted, filesOf(product));
+        for (const std::size_t file : filesOf(product)) {
+            sorted.push_back(records.references()[file]);
+        }
+    }
+    const RecordList files(records.storage(), std::move(sorted));
 
     // Each vendor's list is made to size first, so that the products can then be made in the
     // order of their first files: what the walk copied of the records is read in about the order
@@ -243,8 +252,8 @@ std::vector<VendorProducts> groupProducts(const RecordList& records, const Recor
     }
     for (std::size_t product = 0; product < groups.size(); ++product) {
         out[entryOf[vendorOf(product)]].products.push_back(
-            productOf(records, keys, noted,
-                      std::span(groups.items).subspan(groups.starts[product], groups.groupSize(product))));
+            productOf(keys, noted, filesOf(product),
+                      RecordList(files, groups.starts[product], groups.groupSize(product))));
     }
     return out;
 }
