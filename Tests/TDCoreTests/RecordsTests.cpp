@@ -4,6 +4,7 @@
 #include "TDCore/Records/HashGroups.hpp"
 #include "TDCore/Records/PluginFormat.hpp"
 #include "TDCore/Records/RawValueJSON.hpp"
+#include "TDCore/Records/RecordList.hpp"
 #include "TDCore/Records/RepeatedHashGroups.hpp"
 #include "TDCore/Records/TextHead.hpp"
 #include "TDCore/Records/TextNumbers.hpp"
@@ -259,6 +260,38 @@ TEST(TextNumbers, NumbersTextsInTheOrderFirstAddedWhateverTheirSpelling) {
     EXPECT_EQ(numbers.find("\u212a"), 201U); // ...found once "K" is there
     EXPECT_EQ(numbers.add("/Cafe\u0301"), composed);
     EXPECT_EQ(numbers.size(), 202U);
+}
+
+TEST(RecordList, ASliceSharesTheRecordsAndTheirStorageAndOutlivesTheListItWasCutFrom) {
+    std::optional<RecordList> list = RecordList(std::vector<BundleRecord>{
+        Bundle("/L/A.vst3"), Bundle("/L/B.vst3"), Bundle("/L/C.vst3"), Bundle("/L/D.vst3")});
+    const struct {
+        std::size_t first;
+        std::size_t count;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {0, 4, {"/L/A.vst3", "/L/B.vst3", "/L/C.vst3", "/L/D.vst3"}},
+        {1, 2, {"/L/B.vst3", "/L/C.vst3"}},
+        {3, 1, {"/L/D.vst3"}},
+        {2, 0, {}},
+    };
+    std::vector<RecordList> slices;
+    for (const auto& c : cases) {
+        slices.emplace_back(*list, c.first, c.count);
+    }
+    const auto storage = list->storage();
+    list.reset();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::vector<std::string> paths;
+        for (const auto& record : slices[i]) {
+            paths.push_back(record.url.path());
+        }
+        EXPECT_EQ(paths, cases[i].paths) << cases[i].first << "+" << cases[i].count;
+        EXPECT_EQ(slices[i].size(), cases[i].count);
+        EXPECT_EQ(slices[i].storage(), storage);
+    }
+    EXPECT_EQ(slices[1][1].url.path(), "/L/C.vst3");
+    EXPECT_TRUE(RecordList().storage() == nullptr);
 }
 
 } // namespace
