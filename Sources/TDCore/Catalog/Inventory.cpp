@@ -118,15 +118,19 @@ void Inventory::buildMaps(const DataOwnership::ScanOwners& owners) {
     ownerLists_.reserve(dataItems);
     // Room for a number for each data item; what the data items leave unused goes below.
     ownerListOf_.assign(items_.size() + dataItems, TextIndex::absent);
+    // Each item's owner list is a slice of one list of all items' owners.
+    const DataOwnership::ScanOwners::Owners all = owners.all();
+    const RecordList allOwners(scan_, {all.begin(), all.end()});
     const auto map = [&](const DataItem& item, const DataOwnership::ScanOwners::Owners& itemOwners) {
         const std::uint32_t number =
             place(item.url.path(), TextIndex::hashOf(item.url.path()), InventoryItem(item));
+        RecordList list(allOwners, static_cast<std::size_t>(itemOwners.data() - all.data()),
+                        itemOwners.size());
         if (ownerListOf_[number] == TextIndex::absent) {
             ownerListOf_[number] = static_cast<std::uint32_t>(ownerLists_.size());
-            ownerLists_.emplace_back(scan_,
-                                     std::vector<const BundleRecord*>(itemOwners.begin(), itemOwners.end()));
+            ownerLists_.push_back(std::move(list));
         } else {
-            ownerLists_[ownerListOf_[number]] = RecordList(scan_, {itemOwners.begin(), itemOwners.end()});
+            ownerLists_[ownerListOf_[number]] = std::move(list);
         }
     };
     for (std::size_t position = 0; position < scan.dataItems.size(); ++position) {

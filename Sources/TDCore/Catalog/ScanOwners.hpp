@@ -24,6 +24,9 @@ public:
     Owners ofData(std::size_t position) const { return ofItem(position); }
     /// The owners of `scan.unusedDataItems[position]`, sorted by path.
     Owners ofUnusedData(std::size_t position) const { return ofItem(dataItems_ + position); }
+    /// Every item's owners, one list after another (data items, then unused data items): each
+    /// item's owners are a part of it.
+    Owners all() const { return owners_; }
 
 private:
     Owners ofItem(std::size_t item) const {
