@@ -74,10 +74,19 @@ std::vector<const BundleRecord*> Inventory::mapBundles(CatalogBuilder* catalog,
     bundleNumbers_.reserve(bundles);
     std::vector<const BundleRecord*> plugins;
     plugins.reserve(bundles);
+    const auto hashOf = [](const BundleRecord& record) { return TextIndex::hashOf(record.url.path()); };
     for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
-        for (const auto& record : *list) {
-            const std::uint32_t number =
-                place(record.url.path(), TextIndex::hashOf(record.url.path()), InventoryItem(record));
+        // Each path is hashed a record ahead, and its slot asked for while the record before it is
+        // worked on.
+        std::size_t hash = list->empty() ? 0 : hashOf(list->front());
+        for (std::size_t position = 0; position < list->size(); ++position) {
+            const BundleRecord& record = (*list)[position];
+            const std::size_t pathHash = hash;
+            if (position + 1 < list->size()) {
+                hash = hashOf((*list)[position + 1]);
+                paths_->prefetch(hash);
+            }
+            const std::uint32_t number = place(record.url.path(), pathHash, InventoryItem(record));
             bundleNumbers_.push_back(number);
             const std::string productKey = ProductNamer::productKey(record);
             ownership.add(record, productKey);

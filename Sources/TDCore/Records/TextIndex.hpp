@@ -60,6 +60,15 @@ public:
 
     static std::size_t hashOf(std::string_view text) { return Hash{}(text); }
 
+    /// Asks the processor for the slot where a text of hash `hash` is looked for first: a walk that
+    /// numbers many texts can ask for the next one's slot before the work on the current one, and
+    /// so not wait for it once the table outgrows the caches.
+    void prefetch(std::size_t hash) const noexcept {
+        if (!slots_.empty()) {
+            __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+        }
+    }
+
     /// How many texts have a number: they are numbered 0 to size() - 1 in the order they came.
     std::size_t size() const noexcept { return texts_.size(); }
     /// The text as it was first given.
