@@ -6,6 +6,7 @@
 // its keys; `ByteTextIndex` finds equal bytes.
 
 #include "TDCore/Records/CanonicalText.hpp"
+#include "TDPlatform/Prefetch.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -65,7 +66,7 @@ public:
     /// so not wait for it once the table outgrows the caches.
     void prefetch(std::size_t hash) const noexcept {
         if (!slots_.empty()) {
-            __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+            td::prefetch(&slots_[hash & (slots_.size() - 1)]);
         }
     }
 
