@@ -18,6 +18,23 @@ const RecordList& noRecords() {
     return empty;
 }
 
+/// Calls `visit(position, hash)` for each of `items` in order with the hash of its path: each path is
+/// hashed an item ahead, and its slot in `paths` asked for while the item before it is worked on,
+/// so that the index's misses overlap that work.
+template <class Item, class Visit>
+void walkHashedAhead(const TextIndex& paths, const std::vector<Item>& items, Visit visit) {
+    const auto hashOf = [&](std::size_t position) { return TextIndex::hashOf(items[position].url.path()); };
+    std::size_t next = items.empty() ? 0 : hashOf(0);
+    for (std::size_t position = 0; position < items.size(); ++position) {
+        const std::size_t hash = next;
+        if (position + 1 < items.size()) {
+            next = hashOf(position + 1);
+            paths.prefetch(next);
+        }
+        visit(position, hash);
+    }
+}
+
 } // namespace
 
 Inventory::Inventory(std::vector<PluginRoot> roots, ScanResult scan, Catalog catalog,
@@ -74,18 +91,9 @@ std::vector<const BundleRecord*> Inventory::mapBundles(CatalogBuilder* catalog,
     bundleNumbers_.reserve(bundles);
     std::vector<const BundleRecord*> plugins;
     plugins.reserve(bundles);
-    const auto hashOf = [](const BundleRecord& record) { return TextIndex::hashOf(record.url.path()); };
     for (const auto* list : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
-        // Each path is hashed a record ahead, and its slot asked for while the record before it is
-        // worked on.
-        std::size_t hash = list->empty() ? 0 : hashOf(list->front());
-        for (std::size_t position = 0; position < list->size(); ++position) {
+        walkHashedAhead(*paths_, *list, [&](std::size_t position, std::size_t pathHash) {
             const BundleRecord& record = (*list)[position];
-            const std::size_t pathHash = hash;
-            if (position + 1 < list->size()) {
-                hash = hashOf((*list)[position + 1]);
-                paths_->prefetch(hash);
-            }
             const std::uint32_t number = place(record.url.path(), pathHash, InventoryItem(record));
             bundleNumbers_.push_back(number);
             const std::string productKey = ProductNamer::productKey(record);
@@ -99,7 +107,7 @@ std::vector<const BundleRecord*> Inventory::mapBundles(CatalogBuilder* catalog,
                     catalog->add(record, number, productKey);
                 }
             }
-        }
+        });
     }
     ownership.finish();
     return plugins;
@@ -130,9 +138,9 @@ void Inventory::buildMaps(const DataOwnership::ScanOwners& owners) {
     // Each item's owner list is a slice of one list of all items' owners.
     const DataOwnership::ScanOwners::Owners all = owners.all();
     const RecordList allOwners(scan_, {all.begin(), all.end()});
-    const auto map = [&](const DataItem& item, const DataOwnership::ScanOwners::Owners& itemOwners) {
-        const std::uint32_t number =
-            place(item.url.path(), TextIndex::hashOf(item.url.path()), InventoryItem(item));
+    const auto map = [&](const DataItem& item, std::size_t pathHash,
+                         const DataOwnership::ScanOwners::Owners& itemOwners) {
+        const std::uint32_t number = place(item.url.path(), pathHash, InventoryItem(item));
         RecordList list(allOwners, static_cast<std::size_t>(itemOwners.data() - all.data()),
                         itemOwners.size());
         if (ownerListOf_[number] == TextIndex::absent) {
@@ -142,12 +150,12 @@ void Inventory::buildMaps(const DataOwnership::ScanOwners& owners) {
             ownerLists_[ownerListOf_[number]] = std::move(list);
         }
     };
-    for (std::size_t position = 0; position < scan.dataItems.size(); ++position) {
-        map(scan.dataItems[position], owners.ofData(position));
-    }
-    for (std::size_t position = 0; position < scan.unusedDataItems.size(); ++position) {
-        map(scan.unusedDataItems[position], owners.ofUnusedData(position));
-    }
+    walkHashedAhead(*paths_, scan.dataItems, [&](std::size_t position, std::size_t pathHash) {
+        map(scan.dataItems[position], pathHash, owners.ofData(position));
+    });
+    walkHashedAhead(*paths_, scan.unusedDataItems, [&](std::size_t position, std::size_t pathHash) {
+        map(scan.unusedDataItems[position], pathHash, owners.ofUnusedData(position));
+    });
     ownerListOf_.resize(items_.size());
     mapOwnedItems();
     mapIssueKinds();
