@@ -406,7 +406,7 @@ Catalog CatalogBuilder::finish(const RecordList& records, const text::LocalizedS
         keysByPath.set(pathNumbers_[i], keys_.vendors[i], keys_.products[i]);
     }
     catalog.brandOfInput = brandsOfRecords(catalog.brands, records, keys_.names, keysByPath, pathNumbers_);
-    keysByPath.setTexts(keys_.names.texts());
+    keysByPath.setTexts(std::move(keys_.names));
     catalog.keysByPath = std::move(keysByPath);
     return catalog;
 }

@@ -5,10 +5,9 @@
 
 #include "TDCore/Records/TextNumbers.hpp"
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace td {
 
@@ -20,16 +19,6 @@ public:
     std::uint32_t find(std::string_view text) const { return numbers_.find(text); }
     std::string_view text(std::uint32_t number) const noexcept { return numbers_.text(number); }
     std::size_t size() const noexcept { return numbers_.size(); }
-
-    /// The texts by number.
-    std::vector<std::string> texts() const {
-        std::vector<std::string> out;
-        out.reserve(numbers_.size());
-        for (std::uint32_t number = 0; number < numbers_.size(); ++number) {
-            out.emplace_back(numbers_.text(number));
-        }
-        return out;
-    }
 
 private:
     ByteTextNumbers numbers_;

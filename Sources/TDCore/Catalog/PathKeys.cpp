@@ -19,12 +19,12 @@ const PathKeys::Keys* PathKeys::keysAt(std::string_view path) const {
 
 std::optional<std::string_view> PathKeys::vendor(std::string_view path) const {
     const Keys* keys = keysAt(path);
-    return keys != nullptr ? std::optional<std::string_view>(texts_[keys->vendor]) : std::nullopt;
+    return keys != nullptr ? std::optional(names_.text(keys->vendor)) : std::nullopt;
 }
 
 std::optional<std::string_view> PathKeys::productKey(std::string_view path) const {
     const Keys* keys = keysAt(path);
-    return keys != nullptr ? std::optional<std::string_view>(texts_[keys->productKey]) : std::nullopt;
+    return keys != nullptr ? std::optional(names_.text(keys->productKey)) : std::nullopt;
 }
 
 } // namespace td

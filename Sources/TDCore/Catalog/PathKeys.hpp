@@ -5,12 +5,12 @@
 // every path of its scan once, and the catalog shares that numbering); the records must outlive
 // it. The keys are numbers in one table of key texts.
 
+#include "TDCore/Catalog/KeyNames.hpp"
 #include "TDCore/Records/TextIndex.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,7 +26,7 @@ public:
     /// Gives the path numbered `number` the keys numbered `vendor` and `productKey`.
     void set(std::uint32_t number, std::uint32_t vendor, std::uint32_t productKey);
     /// The texts of the key numbers.
-    void setTexts(std::vector<std::string> texts) { texts_ = std::move(texts); }
+    void setTexts(KeyNames names) { names_ = std::move(names); }
 
     /// The vendor key of the file at `path`; none when no input file is there.
     std::optional<std::string_view> vendor(std::string_view path) const;
@@ -47,7 +47,7 @@ private:
     std::shared_ptr<const TextIndex> paths_;
     /// By path number; `TextIndex::absent` where no input file has the path.
     std::vector<Keys> keys_;
-    std::vector<std::string> texts_;
+    KeyNames names_;
 };
 
 } // namespace td
