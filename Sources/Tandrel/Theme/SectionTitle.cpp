@@ -4,7 +4,6 @@
 #include "Tandrel/Theme/TitleFont.hpp"
 
 #include <QPainter>
-#include <QResizeEvent>
 #include <cmath>
 
 namespace td {
@@ -22,7 +21,6 @@ SectionTitle::SectionTitle(const QString& text, QWidget* parent) : QWidget(paren
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    relayout();
 }
 
 void SectionTitle::setText(const QString& text) {
@@ -30,13 +28,16 @@ void SectionTitle::setText(const QString& text) {
         return;
     }
     text_ = text;
-    relayout();
     updateGeometry();
     update();
 }
 
+SectionTitleLayout SectionTitle::layout() const {
+    return fitSectionTitle(text_, width(), titleFont(sectionTitlePixelSize));
+}
+
 QFont SectionTitle::drawnFont() const {
-    return titleFont(layout_.pixelSize);
+    return titleFont(fontPixelSize());
 }
 
 int SectionTitle::heightForWidth(int width) const {
@@ -53,24 +54,16 @@ QSize SectionTitle::minimumSizeHint() const {
     return {0, heightForWidth(0)};
 }
 
-void SectionTitle::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    relayout();
-}
-
-void SectionTitle::relayout() {
-    layout_ = fitSectionTitle(text_, width(), titleFont(sectionTitlePixelSize));
-}
-
 void SectionTitle::paintEvent(QPaintEvent*) {
+    const SectionTitleLayout fitted = layout();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(drawnFont());
+    painter.setFont(titleFont(fitted.pixelSize));
     painter.setPen(themeColor(ThemeColor::tdInk, *this));
-    qreal baseline = layout_.ascent;
-    for (const QString& line : layout_.lines) {
+    qreal baseline = fitted.ascent;
+    for (const QString& line : fitted.lines) {
         painter.drawText(QPointF(0, baseline), line);
-        baseline += layout_.lineAdvance;
+        baseline += fitted.lineAdvance;
     }
 }
 

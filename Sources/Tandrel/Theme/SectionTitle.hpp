@@ -20,8 +20,8 @@ public:
     void setText(const QString& text);
 
     /// The layout at the widget's present width.
-    const SectionTitleLayout& layout() const noexcept { return layout_; }
-    int fontPixelSize() const noexcept { return layout_.pixelSize; }
+    SectionTitleLayout layout() const;
+    int fontPixelSize() const { return layout().pixelSize; }
     /// The title font at the size the title is drawn at.
     QFont drawnFont() const;
 
@@ -32,13 +32,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void relayout();
-
     QString text_;
-    SectionTitleLayout layout_;
 };
 
 } // namespace td

@@ -100,8 +100,8 @@ SectionTitleLayout truncatedTitle(const QString& text, const QFont& face, qreal 
     if (std::ssize(lines) <= sectionTitleMaximumLines) {
         return fitted(text, font, pixelSize, lines);
     }
-    QString rest = text.mid(lines[1].start).simplified();
-    rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+    // The rest of the text on one line, its line breaks made spaces.
+    const QString rest = text.mid(lines[1].start).simplified();
     const QString last = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
     return measured(font, pixelSize, {lineText(text, lines[0]), last}, true);
 }
