@@ -101,7 +101,7 @@ TEST(MoveFailure, EveryCaseHasItsReasonForTheUser) {
     } cases[] = {
         {MoveFailure::sourceMissing(), "File no longer exists"},
         {MoveFailure::destinationExists(), "A file with this name is already there"},
-        {MoveFailure::notPermitted(), "Needs an administrator to change this folder"},
+        {MoveFailure::notPermitted(), "Needs permission to change this folder"},
         {MoveFailure::needsHelper(), "Needs permission to change this folder"},
         {MoveFailure::needsFullDiskAccess(), "Needs Full Disk Access to use the Trash"},
         {MoveFailure::differentVolume(), "This file is on another disk"},
@@ -109,6 +109,7 @@ TEST(MoveFailure, EveryCaseHasItsReasonForTheUser) {
         {MoveFailure::interrupted(), "Interrupted. Check both locations"},
         {MoveFailure::pluginNotMoved(), "Stayed with its plugin, which wasn\u2019t moved"},
         {MoveFailure::other("disk full"), "Couldn\u2019t move the file: disk full"},
+        {MoveFailure::other("50%@ done"), "Couldn\u2019t move the file: 50%@ done"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(reasonText(c.failure), c.text) << c.failure.code();

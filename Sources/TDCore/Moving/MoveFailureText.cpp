@@ -1,16 +1,17 @@
 #include "TDCore/Moving/MoveFailureText.hpp"
 
+#include <string_view>
+
 namespace td {
 
-std::string reasonText(const MoveFailure& failure) {
+const char* reasonKey(MoveFailure::Case kind) noexcept {
     using Case = MoveFailure::Case;
-    switch (failure.kind()) {
+    switch (kind) {
     case Case::sourceMissing:
         return "File no longer exists";
     case Case::destinationExists:
         return "A file with this name is already there";
     case Case::notPermitted:
-        return "Needs an administrator to change this folder";
     case Case::needsHelper:
         return "Needs permission to change this folder";
     case Case::needsFullDiskAccess:
@@ -26,7 +27,16 @@ std::string reasonText(const MoveFailure& failure) {
     case Case::other:
         break;
     }
-    return "Couldn\u2019t move the file: " + failure.detail().value_or("");
+    return "Couldn\u2019t move the file: %@";
+}
+
+std::string reasonText(const MoveFailure& failure) {
+    std::string text = reasonKey(failure.kind());
+    constexpr std::string_view place = "%@";
+    if (const auto at = text.find(place); at != std::string::npos) {
+        text.replace(at, place.size(), failure.detail().value_or(""));
+    }
+    return text;
 }
 
 } // namespace td

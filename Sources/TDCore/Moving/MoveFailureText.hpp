@@ -7,9 +7,13 @@
 
 namespace td {
 
-/// The reason shown beside a file whose move failed. `notPermitted` is what the helper answers a
-/// caller who does not administer the machine (the application's own refusals go on to the
-/// helper), so it says that an administrator is needed; `needsHelper` asks for the helper.
+/// The English sentence of a failure's case, which is also the key of its translation: %@ marks
+/// where the text of `other` goes. `notPermitted` and `needsHelper` read alike: either way the
+/// folder needs a permission the application lacks.
+const char* reasonKey(MoveFailure::Case kind) noexcept;
+
+/// The reason shown beside a file whose move failed, in English: `reasonKey` with the text of
+/// `other` in its place.
 std::string reasonText(const MoveFailure& failure);
 
 } // namespace td
