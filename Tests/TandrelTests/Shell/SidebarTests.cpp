@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST(Sidebar, SelectionOfABrandRowReachesTheWindowAsTheBrandsID) {
     EXPECT_EQ(list.selectedItems().size(), 2);
 }
 
-TEST(Sidebar, TheBrandSearchKeepsItsTextAndFocusAcrossRebuilds) {
+TEST(Sidebar, TheSortMenuSetsTheOrderAndTheSearchKeepsItsTextAndFocus) {
     SandboxLibrary library({{"acme", "Acme Audio", 2}, {"bolt", "Bolt", 1}});
     QCoro::waitFor(library.model.start());
     Sidebar sidebar(library.model);
@@ -80,13 +81,25 @@ TEST(Sidebar, TheBrandSearchKeepsItsTextAndFocusAcrossRebuilds) {
     QCoreApplication::processEvents();
     ASSERT_EQ(sidebar.description().brands.size(), 1u);
 
-    library.model.setBrandOrder(BrandOrder::pluginCount);
+    // The sort menu sets the model's order, and the rows follow it.
+    const auto* menu = sidebar.findChild<QMenu*>(QStringLiteral("sidebar-sort-menu"));
+    ASSERT_NE(menu, nullptr);
+    QAction* byCount = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Number of Plugins")) {
+            byCount = action;
+        }
+    }
+    ASSERT_NE(byCount, nullptr);
+    byCount->trigger();
+    EXPECT_EQ(library.model.brandOrder(), BrandOrder::pluginCount);
     QCoro::waitFor(library.model.rescan());
     QCoreApplication::processEvents();
     EXPECT_EQ(sidebar.findChild<QLineEdit*>(QStringLiteral("sidebar-brand-search")), search);
     EXPECT_EQ(search->text(), QStringLiteral("ac"));
     EXPECT_EQ(QApplication::focusWidget(), search);
     EXPECT_EQ(sidebar.description().order, BrandOrder::pluginCount);
+    EXPECT_TRUE(byCount->isChecked());
     ASSERT_EQ(sidebar.description().brands.size(), 1u);
     EXPECT_EQ(sidebar.description().brands.front().name, "Acme Audio");
 }
