@@ -35,10 +35,12 @@ double height(ReliefPoint point, double seed, double phase, std::optional<Relief
 ReliefHeightGrid sampledHeights(ReliefSize size, double seed, double phase, std::optional<ReliefPoint> cursor,
                                 double step);
 
-/// The segments where the field crosses `threshold`, cell by cell, column by column. A corner
-/// exactly on the threshold gives no crossing on its two edges; a saddle cell gives two segments
-/// (top to right crossing, bottom to left crossing), unresolved.
-std::vector<ReliefSegment> contour(const ReliefHeightGrid& grid, double threshold);
+/// The segments where the field crosses each of `thresholds` (ascending), one list per
+/// threshold, found cell by cell, column by column. A corner exactly on a threshold gives no
+/// crossing on its two edges; a saddle cell gives two segments (top to right crossing, bottom to
+/// left crossing), unresolved.
+std::vector<std::vector<ReliefSegment>> contours(const ReliefHeightGrid& grid,
+                                                 const std::vector<double>& thresholds);
 
 /// `levels` lines from the lowest threshold (−1.7) to the highest (below 1.7), every 8th strong.
 /// A width or height not greater than 0 gives `levels` lines without segments. Preconditions:

@@ -73,8 +73,16 @@ TEST(Relief, CellCrossings) {
         {"saddle, the other way", oneCell(-1, 3, -1, 3), 0, {{{2, 0}, {8, 6}}, {{6, 8}, {0, 2}}}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Relief::contour(c.grid, c.threshold), c.segments) << c.name;
+        EXPECT_EQ(Relief::contours(c.grid, {c.threshold}).front(), c.segments) << c.name;
     }
+}
+
+TEST(Relief, EachThresholdOfOnePassGetsItsOwnSegments) {
+    // Corners from −1 to 3: thresholds on or beyond the lowest and highest corner cross nothing.
+    const auto segments = Relief::contours(oneCell(-1, 3, 3, -1), {-2, -1, 0, 1, 3, 4});
+    const std::vector<std::vector<ReliefSegment>> expected{{}, {}, {{{2, 0}, {2, 8}}}, {{{4, 0}, {4, 8}}},
+                                                           {}, {}};
+    EXPECT_EQ(segments, expected);
 }
 
 TEST(Relief, CellsAreWalkedColumnByColumn) {
@@ -82,7 +90,7 @@ TEST(Relief, CellsAreWalkedColumnByColumn) {
     // so the cell in column 0, row 1 and the cell in column 1, row 0 each give one segment.
     const ReliefHeightGrid grid{1, 1, step, {1, 1, -1, 1, 1, 1, -1, 1, 1}};
     const std::vector<ReliefSegment> expected{{{4, 16}, {0, 12}}, {{12, 0}, {16, 4}}};
-    EXPECT_EQ(Relief::contour(grid, 0), expected);
+    EXPECT_EQ(Relief::contours(grid, {0}).front(), expected);
 }
 
 TEST(Relief, TheCursorRaisesASoftBump) {
@@ -92,6 +100,20 @@ TEST(Relief, TheCursorRaisesASoftBump) {
     // 90² + 90² = 16200
     EXPECT_NEAR(Relief::height(point, 2.2, 0.1, ReliefPoint{220, 165}) - plain, 0.5 / std::exp(1.0), 1e-12);
     EXPECT_NEAR(Relief::height(point, 2.2, 0.1, ReliefPoint{40, -15}) - plain, 0.5 / std::exp(1.0), 1e-12);
+}
+
+TEST(Relief, TheGridSamplesTheHeightAtEveryGridPoint) {
+    const ReliefPoint cursor{30, 12};
+    const auto grid = Relief::sampledHeights({44, 20}, 4.1, -0.2, cursor, step);
+    ASSERT_EQ(grid.cols, 5);
+    ASSERT_EQ(grid.rows, 2);
+    ASSERT_EQ(grid.samples.size(), 7u * 4u);
+    for (int i = 0; i < grid.rows + 2; ++i) {
+        for (int j = 0; j < grid.cols + 2; ++j) {
+            EXPECT_EQ(grid.at(i, j), Relief::height({j * step, i * step}, 4.1, -0.2, cursor))
+                << i << ", " << j;
+        }
+    }
 }
 
 TEST(Relief, GoldenLines) {
