@@ -45,17 +45,19 @@ void reliefLines(benchmark::State& state) {
 }
 BENCHMARK(reliefLines)->ArgName("cursor")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-/// The image is cleared once: the area behind the background is its parent's to paint.
+/// Each frame is painted over the same target, as the widget paints over its parent's background.
 void reliefLinesPainted(benchmark::State& state) {
     const auto cursor = cursorOf(state);
     const QColor ink = td::qColor(td::colorValue(td::ThemeColor::tdInk, td::Appearance::light));
     QImage image(static_cast<int>(frameSize.width), static_cast<int>(frameSize.height),
                  QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    image.fill(Qt::white);
+    const QSize size(image.width(), image.height());
+    QImage scratch;
     for (auto _ : state) {
         const auto lines = frameLines(cursor);
         QPainter painter(&image);
-        td::paintReliefLines(painter, lines, ink);
+        td::paintReliefLines(painter, scratch, size, lines, ink);
     }
     benchmark::DoNotOptimize(image.constBits());
     reportShare(state);

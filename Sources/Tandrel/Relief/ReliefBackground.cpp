@@ -85,7 +85,7 @@ void ReliefBackground::paintEvent(QPaintEvent*) {
     const auto lines = Relief::lines({static_cast<double>(width()), static_cast<double>(height())}, seed_,
                                      phase(), cursor_, gridStep, levelCount);
     QPainter painter(this);
-    paintReliefLines(painter, lines, themeColor(ThemeColor::tdInk, *this));
+    paintReliefLines(painter, scratch_, size(), lines, themeColor(ThemeColor::tdInk, *this));
 }
 
 void ReliefBackground::mouseMoveEvent(QMouseEvent* event) {

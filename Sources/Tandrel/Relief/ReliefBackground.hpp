@@ -6,6 +6,7 @@
 
 #include "TDApp/Relief/ReliefGeometry.hpp"
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -62,6 +63,8 @@ private:
     bool reduceMotion_ = platformReducesMotion();
     Time tickDate_;
     std::optional<ReliefPoint> cursor_;
+    /// The image each frame's lines are drawn in, kept from frame to frame.
+    QImage scratch_;
 };
 
 } // namespace td
