@@ -66,7 +66,8 @@ bool allExposed(const std::vector<QWidget*>& windows) {
     });
 }
 
-/// The visible windows in a stable order, each under a file name of its own ("name", "name-2", ...).
+/// The visible windows, each under a file name of its own ("name", "name-2", ...) given in the order
+/// of their names, titles, places and sizes, so that a window keeps its name from run to run.
 std::vector<Shot> namedShots() {
     std::vector<Shot> shots;
     for (QWidget* window : visibleWindows()) {
@@ -75,7 +76,8 @@ std::vector<Shot> namedShots() {
     std::stable_sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) {
         const auto key = [](const Shot& shot) {
             const QRect place = shot.window->geometry();
-            return std::make_tuple(shot.name, shot.window->windowTitle(), place.y(), place.x());
+            return std::make_tuple(shot.name, shot.window->windowTitle(), place.y(), place.x(),
+                                   place.height(), place.width());
         };
         return key(a) < key(b);
     });
@@ -148,6 +150,7 @@ void SnapshotHarness::startupFinished() {
 // The round goes behind every event already posted, the windows' low-priority update requests
 // (their painting) included, so it runs once those have been handled.
 void SnapshotHarness::postRound() {
+    // The event loop takes the event and deletes it once delivered.
     QCoreApplication::postEvent(this, new QEvent(roundEvent), Qt::LowEventPriority);
 }
 

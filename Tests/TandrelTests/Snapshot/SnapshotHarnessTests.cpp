@@ -57,9 +57,9 @@ TEST(SnapshotHarness, APictureOfEachVisibleWindowUnderANameOfItsOwn) {
     }
     const std::map<std::string, QSize> expected = {{"---a-b-c.png", {70, 50}},
                                                    {"QDialog.png", {100, 40}},
-                                                   {"page-2.png", {90, 60}},
-                                                   {"page.png", {120, 80}}};
-    EXPECT_EQ(sizes, expected) << "windows of one name are told apart in a stable order";
+                                                   {"page-2.png", {120, 80}},
+                                                   {"page.png", {90, 60}}};
+    EXPECT_EQ(sizes, expected) << "windows of one name and place are told apart by size";
 }
 
 TEST(SnapshotHarness, AFailedWriteQuitsWithStatusOneAndSaysWhy) {
