@@ -70,6 +70,8 @@ ConfirmSheet::ConfirmSheet(LibraryModel& model, const PendingOperation& pending,
     : QDialog(parent), model_(model), operationID_(pending.id) {
     setObjectName(QStringLiteral("confirm-sheet"));
     setWindowModality(Qt::WindowModal);
+    // A sheet follows its window's palette, and so its appearance.
+    setAttribute(Qt::WA_WindowPropagation);
     setFixedWidth(sheetWidth);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(padding, padding, padding, padding);
