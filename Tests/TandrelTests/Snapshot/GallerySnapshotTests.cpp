@@ -22,6 +22,16 @@ namespace {
 
 using nlohmann::json;
 
+/// The text of the widget named `objectName` in `window`, or none.
+std::string textOf(const json& window, const std::string& objectName) {
+    for (const json& widget : window["widgets"]) {
+        if (widget["objectName"] == objectName && widget.contains("text")) {
+            return widget["text"];
+        }
+    }
+    return {};
+}
+
 std::vector<std::string> objectNames(const json& window) {
     std::vector<std::string> names;
     for (const json& widget : window["widgets"]) {
@@ -56,16 +66,28 @@ TEST(GallerySnapshot, BothAppearancesPicturedAndDescribed) {
         const QImage picture(folder.filePath(QString::fromStdString(window["picture"])));
         EXPECT_FALSE(picture.isNull()) << name;
         EXPECT_EQ(picture.size(), QSize(window["geometry"]["width"], window["geometry"]["height"])) << name;
-        const Appearance appearance = name == "gallery-dark" ? Appearance::dark : Appearance::light;
+        const Appearance appearance = name.starts_with("gallery-dark") ? Appearance::dark : Appearance::light;
         EXPECT_EQ(picture.pixelColor(0, 0), themeColor(ThemeColor::tdBg, appearance))
             << name << " background";
-        const auto shown = objectNames(window);
-        for (const char* hairline : {"hairline", "hairline-strong"}) {
-            EXPECT_NE(std::find(shown.begin(), shown.end(), hairline), shown.end())
-                << name << " " << hairline;
+        if (name.ends_with("-sheet-unused")) {
+            EXPECT_EQ(textOf(window, "confirm-title"), "Move 3 files to Unused?") << name;
+        } else if (name.ends_with("-sheet-intel")) {
+            EXPECT_TRUE(textOf(window, "confirm-message").starts_with("These files run only on Intel"))
+                << name;
+        } else if (name.ends_with("-sheet-undo-trash")) {
+            EXPECT_EQ(textOf(window, "confirm-title"), "Put back 1 file?") << name;
+        } else {
+            const auto shown = objectNames(window);
+            for (const char* hairline : {"hairline", "hairline-strong"}) {
+                EXPECT_NE(std::find(shown.begin(), shown.end(), hairline), shown.end())
+                    << name << " " << hairline;
+            }
         }
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"gallery-dark", "gallery-light"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "gallery-dark", "gallery-dark-sheet-intel", "gallery-dark-sheet-undo-trash",
+                         "gallery-dark-sheet-unused", "gallery-light", "gallery-light-sheet-intel",
+                         "gallery-light-sheet-undo-trash", "gallery-light-sheet-unused"}));
 }
 
 } // namespace
