@@ -108,10 +108,17 @@ QCoro::Task<> LibraryModel::start() {
     co_await rescan();
     co_await refreshHelperStatus();
     refreshSizes();
+    if (inventory_) {
+        updates_->downloadIfDue(inventory_);
+    }
 }
 
 QCoro::Task<> LibraryModel::becameActive() {
     co_await refreshHelperStatus();
+    if (inventory_) {
+        auto downloading = updates_->downloadIfDue(inventory_);
+        co_await downloading;
+    }
 }
 
 QCoro::Task<> LibraryModel::recoverJournal() {

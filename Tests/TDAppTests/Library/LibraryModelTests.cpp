@@ -6,6 +6,7 @@
 #include "TDApp/Operations/FileSelection.hpp"
 #include "TDStore/StoreError.hpp"
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -611,6 +612,25 @@ TEST(LibraryModel, MeasuredSizesArriveWhenTheCacheRefusesThem) {
         EXPECT_EQ(model.sizes().at(file.path()), static_cast<std::int64_t>(file.path().size()));
         EXPECT_FALSE(sandbox.environment.store->cachedSize(file.path(), 1000.0)) << file.path();
     }
+}
+
+// Every observable field is a property that reads into a variant and names its change signal.
+TEST(LibraryModel, ObservableFieldsArePropertiesWithTheirSignals) {
+    FlatSandbox sandbox(0);
+    LibraryModel model(sandbox.environment, sandbox.scanner());
+    const auto& meta = LibraryModel::staticMetaObject;
+    for (const char* name : {"inventory", "sizes", "isScanning", "isRunning", "history", "firstScan", "lastScan",
+                             "lastResult", "helperStatus", "helperError", "issues", "ignoredIssues", "pending",
+                             "brandOrder"}) {
+        const auto index = meta.indexOfProperty(name);
+        ASSERT_GE(index, 0) << name;
+        const auto property = meta.property(index);
+        EXPECT_TRUE(property.read(&model).isValid()) << name;
+        EXPECT_EQ(property.notifySignal().name().toStdString(), std::string(name) + "Changed") << name;
+    }
+    const auto status = meta.property(meta.indexOfProperty("helperStatus")).read(&model);
+    ASSERT_EQ(status.metaType(), QMetaType::fromType<HelperStatus>());
+    EXPECT_EQ(*static_cast<const HelperStatus*>(status.constData()), HelperStatus::notInstalled());
 }
 
 } // namespace
