@@ -619,9 +619,9 @@ TEST(LibraryModel, ObservableFieldsArePropertiesWithTheirSignals) {
     FlatSandbox sandbox(0);
     LibraryModel model(sandbox.environment, sandbox.scanner());
     const auto& meta = LibraryModel::staticMetaObject;
-    for (const char* name : {"inventory", "sizes", "isScanning", "isRunning", "history", "firstScan", "lastScan",
-                             "lastResult", "helperStatus", "helperError", "issues", "ignoredIssues", "pending",
-                             "brandOrder"}) {
+    for (const char* name :
+         {"inventory", "sizes", "isScanning", "isRunning", "history", "firstScan", "lastScan", "lastResult",
+          "helperStatus", "helperError", "issues", "ignoredIssues", "pending", "brandOrder"}) {
         const auto index = meta.indexOfProperty(name);
         ASSERT_GE(index, 0) << name;
         const auto property = meta.property(index);
