@@ -275,6 +275,20 @@ QCoro::Task<> LibraryModel::installHelper() {
     co_await refreshHelperStatus();
 }
 
+QCoro::Task<std::string> LibraryModel::helperSelfTest() {
+    auto testing = offMainThread(this, [selfTest = environment_.helperSelfTest]() -> std::string {
+        if (!selfTest) {
+            return {};
+        }
+        try {
+            return selfTest();
+        } catch (const std::exception& failure) {
+            return failure.what();
+        }
+    });
+    co_return co_await testing;
+}
+
 std::vector<FileURL> LibraryModel::sizedFilesOf(const Inventory& inventory) {
     std::vector<FileURL> urls;
     for (const auto& record : inventory.scan().all()) {

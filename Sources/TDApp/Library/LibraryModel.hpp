@@ -117,6 +117,9 @@ public:
     QCoro::Task<> rescan();
     QCoro::Task<> refreshHelperStatus();
     QCoro::Task<> installHelper();
+    /// Runs the helper's self test off the main thread: its report, or the description of the
+    /// error it ended with; empty without a helper (in a sandbox).
+    QCoro::Task<std::string> helperSelfTest();
     /// Replaces `sizes` with the cached sizes of the current files, then measures the misses.
     QCoro::Task<> refreshSizes();
 

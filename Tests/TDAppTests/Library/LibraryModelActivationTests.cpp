@@ -10,6 +10,8 @@
 
 #include <QSignalSpy>
 #include <QThread>
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
@@ -102,6 +104,35 @@ TEST(LibraryModelActivation, StartDoesNotWaitForTheVersionList) {
     EXPECT_TRUE(runUntil([&] { return !model.updates().isDownloading(); }));
     EXPECT_EQ(sandbox.requests(), 1U);
     EXPECT_TRUE(model.updates().problem().has_value());
+}
+
+// The self test runs off the main thread and comes back as the text the helper settings show.
+TEST(LibraryModelActivation, HelperSelfTestGivesTheReportOrTheError) {
+    const struct {
+        std::string name;
+        std::function<std::string()> selfTest;
+        std::string shown;
+    } cases[] = {
+        {"a report", [] { return std::string("socket: ok\nmoves: ok"); }, "socket: ok\nmoves: ok"},
+        {"a client error",
+         []() -> std::string { throw HelperClientError::unavailable("No reply from the helper"); },
+         "No reply from the helper"},
+        {"no helper", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        const TemporaryFolder folder;
+        auto environment = AppEnvironment::sandbox(folder.url());
+        std::atomic<bool> onMainThread = false;
+        if (c.selfTest) {
+            environment.helperSelfTest = [&, selfTest = c.selfTest] {
+                onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+                return selfTest();
+            };
+        }
+        LibraryModel model(environment);
+        EXPECT_EQ(await(model.helperSelfTest()), c.shown) << c.name;
+        EXPECT_FALSE(onMainThread) << c.name;
+    }
 }
 
 } // namespace
