@@ -245,7 +245,7 @@ TEST(DiskFacts, ReadingGivesTheLastResultsWithoutTouchingTheDisk) {
     world.locator->install("com.uaudio.ua-connect", world.folder / "Applications/UA Connect.app");
     world.setCatalog(catalogOf({"nativeinstruments", "uaudio"}));
     await(model.rescan());
-    ASSERT_TRUE(gate.awaitArrivals());
+    ASSERT_TRUE(gate.awaitArrivals(2)) << "the reads for the new inventory and for the new report";
 
     const auto calls = world.diskCalls();
     for (int read = 0; read < 3; ++read) {
