@@ -4,6 +4,7 @@
 #include "TDApp/Environment/MemorySettings.hpp"
 #include "TDApp/Library/LibraryModel.hpp"
 #include "TDApp/Operations/FileSelection.hpp"
+#include "TDCore/Reports/InventoryExport.hpp"
 #include "TDStore/StoreError.hpp"
 
 #include <QMetaProperty>
@@ -612,6 +613,24 @@ TEST(LibraryModel, MeasuredSizesArriveWhenTheCacheRefusesThem) {
         EXPECT_EQ(model.sizes().at(file.path()), static_cast<std::int64_t>(file.path().size()));
         EXPECT_FALSE(sandbox.environment.store->cachedSize(file.path(), 1000.0)) << file.path();
     }
+}
+
+// The measured sizes go into the plug-in list's export as the model holds them.
+TEST(LibraryModel, MeasuredSizesReachTheExport) {
+    SampleSandbox sandbox(10);
+    LibraryModel model(sandbox.environment);
+    run(model.start());
+    const auto expected = LibraryModel::sizedFilesOf(*model.inventory()).size();
+    ASSERT_TRUE(eventually([&] { return model.sizes().size() == expected; }));
+    const auto& bundle = model.inventory()->catalog().brands.front().products.front().bundles.front();
+    const auto size = std::to_string(model.sizes().at(bundle.url.path()));
+
+    const auto csv = InventoryExport::csv(*model.inventory(), model.sizes(), true);
+    const auto row = csv.find("," + bundle.url.path() + ",");
+    ASSERT_NE(row, std::string::npos) << csv;
+    EXPECT_NE(csv.substr(row, csv.find("\r\n", row) - row).find("," + size + ","), std::string::npos) << csv;
+    const auto xml = InventoryExport::xml(*model.inventory(), model.sizes(), true);
+    EXPECT_NE(xml.find("\"" + size + "\""), std::string::npos) << xml;
 }
 
 // Every observable field is a property that reads into a variant and names its change signal.
