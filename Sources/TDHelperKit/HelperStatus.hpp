@@ -10,6 +10,9 @@ class HelperStatus {
 public:
     enum class Case { unavailable, notInstalled, needsApproval, enabled, outdated };
 
+    /// `notInstalled`: what is assumed before the installer has been asked.
+    HelperStatus() : HelperStatus(Case::notInstalled) {}
+
     /// Registered and enabled, but it gave no answer; the text says why.
     static HelperStatus unavailable(std::string text) {
         return HelperStatus(Case::unavailable, std::move(text));

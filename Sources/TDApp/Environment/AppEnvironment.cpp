@@ -60,6 +60,7 @@ AppEnvironment AppEnvironment::standard() {
     environment.local = localMover(environment.roots, environment.trash);
     environment.helper = std::make_shared<const HelperClient>();
     environment.installer = HelperInstaller::make();
+    environment.helperSelfTest = [] { return HelperClient().selfTest(); };
     environment.fetcher =
         std::make_shared<const URLSessionFetcher>(UserAgent::current(), Seconds(fetchTimeout));
     environment.feedPublicKey = FeedKey::publicKey();

@@ -38,6 +38,9 @@ struct AppEnvironment {
     std::shared_ptr<const FileMoving> helper;
     /// None in a sandbox, and only there.
     std::shared_ptr<HelperInstalling> installer;
+    /// Runs the helper's self test on a new connection and returns its report; blocking, throws
+    /// the client's error. None in a sandbox.
+    std::function<std::string()> helperSelfTest;
     /// The bundle identifiers of the running applications (none exist on Linux).
     std::function<std::vector<std::string>()> runningBundleIDs;
     std::shared_ptr<const HTTPFetching> fetcher;

@@ -108,10 +108,17 @@ QCoro::Task<> LibraryModel::start() {
     co_await rescan();
     co_await refreshHelperStatus();
     refreshSizes();
+    if (inventory_) {
+        updates_->downloadIfDue(inventory_);
+    }
 }
 
 QCoro::Task<> LibraryModel::becameActive() {
     co_await refreshHelperStatus();
+    if (inventory_) {
+        auto downloading = updates_->downloadIfDue(inventory_);
+        co_await downloading;
+    }
 }
 
 QCoro::Task<> LibraryModel::recoverJournal() {
@@ -266,6 +273,20 @@ QCoro::Task<> LibraryModel::installHelper() {
     auto error = co_await installing;
     setHelperError(std::move(error));
     co_await refreshHelperStatus();
+}
+
+QCoro::Task<std::string> LibraryModel::helperSelfTest() {
+    auto testing = offMainThread(this, [selfTest = environment_.helperSelfTest]() -> std::string {
+        if (!selfTest) {
+            return {};
+        }
+        try {
+            return selfTest();
+        } catch (const std::exception& failure) {
+            return failure.what();
+        }
+    });
+    co_return co_await testing;
 }
 
 std::vector<FileURL> LibraryModel::sizedFilesOf(const Inventory& inventory) {

@@ -68,6 +68,7 @@ public:
     Q_PROPERTY(OptionalScan firstScan READ firstScan NOTIFY firstScanChanged)
     Q_PROPERTY(OptionalScan lastScan READ lastScan NOTIFY lastScanChanged)
     Q_PROPERTY(OptionalResult lastResult READ lastResult NOTIFY lastResultChanged)
+    Q_PROPERTY(HelperStatus helperStatus READ helperStatus NOTIFY helperStatusChanged)
     Q_PROPERTY(OptionalText helperError READ helperError NOTIFY helperErrorChanged)
     Q_PROPERTY(Issues issues READ issues NOTIFY issuesChanged)
     Q_PROPERTY(Issues ignoredIssues READ ignoredIssues NOTIFY ignoredIssuesChanged)
@@ -104,8 +105,11 @@ public:
     std::function<void()> onRescanStart;
 
     /// Settles the journal, scans, reads the helper's status, then launches the size
-    /// measurement without waiting for it.
+    /// measurement and, with an inventory, the version list's download when it is due, without
+    /// waiting for either.
     QCoro::Task<> start();
+    /// Reads the helper's status, then, with an inventory, downloads the version list when it is
+    /// due and waits for that.
     QCoro::Task<> becameActive();
     /// Scans again. Scans may overlap: only the newest started scan's result is applied, and
     /// `isScanning` stays true until that one ends. Afterwards the files without a size are
@@ -113,6 +117,9 @@ public:
     QCoro::Task<> rescan();
     QCoro::Task<> refreshHelperStatus();
     QCoro::Task<> installHelper();
+    /// Runs the helper's self test off the main thread: its report, or the description of the
+    /// error it ended with; empty without a helper (in a sandbox).
+    QCoro::Task<std::string> helperSelfTest();
     /// Replaces `sizes` with the cached sizes of the current files, then measures the misses.
     QCoro::Task<> refreshSizes();
 

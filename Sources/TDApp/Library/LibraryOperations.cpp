@@ -5,13 +5,13 @@
 #include "TDApp/Library/LibraryModel.hpp"
 #include "TDApp/Operations/OperationPlanner.hpp"
 #include "TDApp/Operations/UndoPlanner.hpp"
+#include "TDPlatform/PathStatus.hpp"
 #include "TDPlatform/RandomUUID.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace td {
 namespace {
@@ -29,8 +29,7 @@ Timestamp currentTime() {
 }
 
 bool exists(const FileURL& url) {
-    std::error_code error;
-    return std::filesystem::exists(url.path(), error);
+    return pathExists(url.path());
 }
 
 } // namespace
@@ -40,7 +39,7 @@ bool LibraryModel::isWritable(const FileURL& url) {
     while (!exists(at) && at.path() != "/") {
         at = at.parent();
     }
-    return ::access(at.path().c_str(), W_OK) == 0;
+    return td::isWritable(at.path());
 }
 
 bool LibraryModel::isMovableLocally(const FileURL& url) {
@@ -48,7 +47,7 @@ bool LibraryModel::isMovableLocally(const FileURL& url) {
     if (!std::filesystem::is_directory(url.path(), error)) {
         return true;
     }
-    return ::access(url.path().c_str(), W_OK) == 0;
+    return td::isWritable(url.path());
 }
 
 void LibraryModel::prepare(OperationKind kind, const std::vector<FileURL>& files, const BatchOrigin& origin) {

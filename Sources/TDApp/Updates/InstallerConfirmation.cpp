@@ -7,6 +7,15 @@
 
 namespace td {
 
+InstallerConfirmation InstallerConfirmation::of(const std::vector<DownloadRequest>& requests, FileURL folder,
+                                                std::optional<std::int64_t> freeSpace) {
+    InstallerConfirmation confirmation{.files = {}, .folder = std::move(folder), .freeSpace = freeSpace};
+    for (const auto& request : requests) {
+        confirmation.files.push_back({request.name, request.installer.fileName, request.installer.size});
+    }
+    return confirmation;
+}
+
 std::int64_t InstallerConfirmation::totalSize() const noexcept {
     constexpr auto largest = std::numeric_limits<std::int64_t>::max();
     std::int64_t total = 0;

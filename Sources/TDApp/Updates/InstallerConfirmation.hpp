@@ -2,6 +2,7 @@
 // What the download confirmation shows: the installers with their sizes, the folder they are saved
 // in and the space free there, and whether that space is enough for them with a tenth to spare.
 
+#include "TDApp/Installers/DownloadRequest.hpp"
 #include "TDPlatform/FileURL.hpp"
 
 #include <cstdint>
@@ -21,6 +22,10 @@ struct InstallerConfirmation {
 
         friend bool operator==(const File&, const File&) = default;
     };
+
+    /// The confirmation of `requests`, saved to `folder`, which has `freeSpace` bytes free.
+    static InstallerConfirmation of(const std::vector<DownloadRequest>& requests, FileURL folder,
+                                    std::optional<std::int64_t> freeSpace);
 
     /// One per request, in the order of the requests.
     std::vector<File> files;

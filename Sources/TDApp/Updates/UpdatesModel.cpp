@@ -488,14 +488,9 @@ std::vector<DownloadRequest> UpdatesModel::installerChoices() const {
 }
 
 InstallerConfirmation UpdatesModel::confirmation(const std::vector<DownloadRequest>& requests) const {
-    InstallerConfirmation confirmation{.files = {}, .folder = environment_.downloadsFolder, .freeSpace = {}};
-    for (const auto& request : requests) {
-        confirmation.files.push_back({request.name, request.installer.fileName, request.installer.size});
-    }
-    if (environment_.freeSpace) {
-        confirmation.freeSpace = environment_.freeSpace(confirmation.folder);
-    }
-    return confirmation;
+    const auto& folder = environment_.downloadsFolder;
+    return InstallerConfirmation::of(requests, folder,
+                                     environment_.freeSpace ? environment_.freeSpace(folder) : std::nullopt);
 }
 
 void UpdatesModel::askToDownload(const std::vector<DownloadRequest>& requests) {

@@ -147,6 +147,8 @@ public:
     void toggleBrand(const std::string& brand, const std::vector<std::string>& rows);
     /// The ticked installers in the file browser's order of their names.
     std::vector<DownloadRequest> installerChoices() const;
+    /// Reads the free space of the downloads folder's volume: blocking. The pages read the pending
+    /// confirmation from `DiskFacts` instead.
     InstallerConfirmation confirmation(const std::vector<DownloadRequest>& requests) const;
     /// Shows the confirmation for the requests; none for an empty list.
     void askToDownload(const std::vector<DownloadRequest>& requests);

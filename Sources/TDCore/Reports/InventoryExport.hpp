@@ -3,18 +3,18 @@
 // and XML (a file element per file inside product and brand elements). Pure functions.
 
 #include "TDCore/Catalog/Catalog.hpp"
+#include "TDCore/Records/CanonicalText.hpp"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace td {
 
 class Inventory;
 
-/// Sizes in bytes by a file's path text.
-using SizeTable = std::unordered_map<std::string, std::int64_t>;
+/// Sizes in bytes by a file's path text, as the library model measures them.
+using SizeTable = TextMap<std::int64_t>;
 
 namespace InventoryExport {
 

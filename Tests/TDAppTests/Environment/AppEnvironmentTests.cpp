@@ -54,6 +54,7 @@ TEST(SandboxEnvironment, BuiltOnAnEmptyFolder) {
 
     EXPECT_TRUE(environment.isSandbox());
     EXPECT_EQ(environment.helper, nullptr);
+    EXPECT_FALSE(environment.helperSelfTest);
     EXPECT_EQ(environment.feedPublicKey, UpdatesDemo::publicKey());
     EXPECT_NE(environment.feedPublicKey, FeedKey::publicKey());
     EXPECT_EQ(environment.anonKey, "");
@@ -122,6 +123,7 @@ TEST(StandardEnvironment, MovesTheLegacyFolderAndOpensTheDatabaseInItsPlace) {
 
     EXPECT_FALSE(environment.isSandbox());
     EXPECT_NE(environment.helper, nullptr);
+    EXPECT_TRUE(environment.helperSelfTest);
     EXPECT_EQ(environment.feedPublicKey, FeedKey::publicKey());
     EXPECT_EQ(environment.anonKey, FeedEndpoint::anonKey());
     EXPECT_NE(dynamic_cast<const UserDefaultsSettings*>(environment.settings.get()), nullptr);

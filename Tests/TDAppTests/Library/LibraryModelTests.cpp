@@ -4,8 +4,10 @@
 #include "TDApp/Environment/MemorySettings.hpp"
 #include "TDApp/Library/LibraryModel.hpp"
 #include "TDApp/Operations/FileSelection.hpp"
+#include "TDCore/Reports/InventoryExport.hpp"
 #include "TDStore/StoreError.hpp"
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -611,6 +613,43 @@ TEST(LibraryModel, MeasuredSizesArriveWhenTheCacheRefusesThem) {
         EXPECT_EQ(model.sizes().at(file.path()), static_cast<std::int64_t>(file.path().size()));
         EXPECT_FALSE(sandbox.environment.store->cachedSize(file.path(), 1000.0)) << file.path();
     }
+}
+
+// The measured sizes go into the plug-in list's export as the model holds them.
+TEST(LibraryModel, MeasuredSizesReachTheExport) {
+    SampleSandbox sandbox(10);
+    LibraryModel model(sandbox.environment);
+    run(model.start());
+    const auto expected = LibraryModel::sizedFilesOf(*model.inventory()).size();
+    ASSERT_TRUE(eventually([&] { return model.sizes().size() == expected; }));
+    const auto& bundle = model.inventory()->catalog().brands.front().products.front().bundles.front();
+    const auto size = std::to_string(model.sizes().at(bundle.url.path()));
+
+    const auto csv = InventoryExport::csv(*model.inventory(), model.sizes(), true);
+    const auto row = csv.find("," + bundle.url.path() + ",");
+    ASSERT_NE(row, std::string::npos) << csv;
+    EXPECT_NE(csv.substr(row, csv.find("\r\n", row) - row).find("," + size + ","), std::string::npos) << csv;
+    const auto xml = InventoryExport::xml(*model.inventory(), model.sizes(), true);
+    EXPECT_NE(xml.find("\"" + size + "\""), std::string::npos) << xml;
+}
+
+// Every observable field is a property that reads into a variant and names its change signal.
+TEST(LibraryModel, ObservableFieldsArePropertiesWithTheirSignals) {
+    FlatSandbox sandbox(0);
+    LibraryModel model(sandbox.environment, sandbox.scanner());
+    const auto& meta = LibraryModel::staticMetaObject;
+    for (const char* name :
+         {"inventory", "sizes", "isScanning", "isRunning", "history", "firstScan", "lastScan", "lastResult",
+          "helperStatus", "helperError", "issues", "ignoredIssues", "pending", "brandOrder"}) {
+        const auto index = meta.indexOfProperty(name);
+        ASSERT_GE(index, 0) << name;
+        const auto property = meta.property(index);
+        EXPECT_TRUE(property.read(&model).isValid()) << name;
+        EXPECT_EQ(property.notifySignal().name().toStdString(), std::string(name) + "Changed") << name;
+    }
+    const auto status = meta.property(meta.indexOfProperty("helperStatus")).read(&model);
+    ASSERT_EQ(status.metaType(), QMetaType::fromType<HelperStatus>());
+    EXPECT_EQ(*static_cast<const HelperStatus*>(status.constData()), HelperStatus::notInstalled());
 }
 
 } // namespace
