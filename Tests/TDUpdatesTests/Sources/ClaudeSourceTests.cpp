@@ -140,6 +140,20 @@ TEST(ClaudeSource, LeavesOutAllowedDomainsAndAddressesWithoutDomains) {
     EXPECT_EQ(answer.releases.at("acme|delay3"), testing::release("3.1", std::nullopt, std::nullopt));
 }
 
+TEST(ClaudeSource, SendsNamesThatAreNotUTF8WithReplacementCharacters) {
+    // Names read from plug-in files: a stray Latin-1 byte, a cut-off sequence.
+    ScriptedFetcher fetcher;
+    fetcher.script(endpoint, report({entry("Echo", "2.0")}));
+    const std::vector<ProductQuery> asked{product("delay", "Delay \xE9t\xE9"), product("echo", "Echo"),
+                                          product("tape", "Tape \xE2\x80")};
+    const auto answer = ClaudeSource(apiKey, "m").check("Acme \xFF", domains, asked, fetcher);
+    ASSERT_EQ(fetcher.requests().size(), 1U);
+    EXPECT_EQ(sentBody(fetcher, 0)["messages"][0]["content"],
+              "Vendor: Acme \uFFFD (acme.example)\nPlugins (name \u2014 formats):\n"
+              "- Delay \uFFFDt\uFFFD \u2014 \n- Echo \u2014 \n- Tape \uFFFD \u2014 ");
+    EXPECT_EQ(answer.releases.at("acme|echo"), testing::release("2.0", std::nullopt, std::nullopt));
+}
+
 TEST(ClaudeSource, AsksInChunksOf25) {
     const struct {
         int products;
