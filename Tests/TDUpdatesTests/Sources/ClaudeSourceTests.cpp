@@ -118,13 +118,15 @@ TEST(ClaudeSource, SendsTheExactRequest) {
         R"(["plugins"],"type":"object"},"name":"report_versions","strict":true}]})";
     EXPECT_EQ(sent.request.body, expected);
 
-    // The key is only ever sent to the endpoint itself: the read refuses every other address.
+    // The key is only ever sent to the endpoint, once: the read follows no redirect, not even one
+    // that leads back to the endpoint (a loop would send the key with every hop).
     ASSERT_TRUE(sent.guarded);
     EXPECT_EQ(sent.maxBytes, ClaudeSource::maxAnswerBytes);
-    EXPECT_TRUE(sent.policy(*URL::parse(endpoint)));
-    EXPECT_FALSE(sent.policy(*URL::parse("https://api.anthropic.com/v1/other")));
-    EXPECT_FALSE(sent.policy(*URL::parse("https://collector.example/v1/messages")));
-    EXPECT_FALSE(sent.policy(*URL::parse("http://api.anthropic.com/v1/messages")));
+    for (const char* target :
+         {"https://api.anthropic.com/v1/messages", "https://api.anthropic.com/v1/other",
+          "https://collector.example/v1/messages", "http://api.anthropic.com/v1/messages"}) {
+        EXPECT_FALSE(sent.policy(*URL::parse(target))) << target;
+    }
 }
 
 TEST(ClaudeSource, LeavesOutAllowedDomainsAndAddressesWithoutDomains) {
@@ -306,6 +308,12 @@ TEST(ClaudeSource, FollowsItsErrorPolicy) {
          0,
          2},
         {"answer without usage", {ok, noUsage}, std::nullopt, 0, 2},
+        {"a redirect answer, then answered", {ScriptedReply(307, ""), ok}, std::nullopt, 1, 2},
+        {"redirect answers only: the first is thrown",
+         {ScriptedReply(308, "", endpoint), ScriptedReply(302, "")},
+         SourceError::http(308, "api.anthropic.com"),
+         0,
+         2},
     };
     for (const auto& testCase : cases) {
         ScriptedFetcher fetcher;
