@@ -5,7 +5,7 @@
 //
 // Each call below is one search, and a search may do only a bounded amount of work: a fixed
 // allowance plus one in proportion to the length of the text, counted in the engine's steps (so
-// the same search always ends the same way). That is about four times what a pattern that reads
+// the same search always ends the same way). That is several times what a pattern that reads
 // the text once needs, and it stops a pattern that backtracks over a long run of text. A search
 // that runs out of it, or fails otherwise, finds no match from there on; matches it found before
 // stay.
