@@ -1,17 +1,37 @@
 #include "TDPlatform/RegularExpression.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <unicode/regex.h>
 #include <unicode/utext.h>
 
 namespace td {
+namespace {
+
+// The engine's time step is ten thousand saved backtracking states. A pattern that reads the text
+// once saves no more than about ten states per byte, even one that tries an alternation of a
+// dozen words at every position.
+constexpr std::int64_t fixedSteps = 100;
+constexpr std::int64_t bytesPerStep = 256;
+
+/// The steps a search of `text` may take.
+std::int32_t stepLimit(std::string_view text) {
+    const std::int64_t steps = fixedSteps + static_cast<std::int64_t>(text.size()) / bytesPerStep;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(steps, std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
 
 struct RegularExpression::Pattern {
     std::unique_ptr<icu::RegexPattern> compiled;
 };
 
 /// One matcher over a UTF-8 UText of the searched text. Native indices of a UTF-8 UText are
-/// byte offsets, also where the bytes are not valid UTF-8.
+/// byte offsets, also where the bytes are not valid UTF-8. The engine counts steps from the
+/// matcher's reset on, through every find that goes on from the previous match, so the limit
+/// holds for the whole search.
 class RegularExpression::Search {
 public:
     Search(const icu::RegexPattern& pattern, std::string_view text) {
@@ -26,6 +46,10 @@ public:
             return;
         }
         matcher_->reset(utext_.get());
+        matcher_->setTimeLimit(stepLimit(text), status);
+        if (U_FAILURE(status)) {
+            matcher_.reset();
+        }
     }
 
     /// The next match after the previous one (or from `from` when given); none at the end.
@@ -37,6 +61,8 @@ public:
         const bool found =
             from ? matcher_->find(static_cast<int64_t>(*from), status) : matcher_->find(status);
         if (!found || U_FAILURE(status)) {
+            // Out of steps (U_REGEX_TIME_OUT) or of backtracking memory ends the search.
+            matcher_.reset();
             return std::nullopt;
         }
         Match match;

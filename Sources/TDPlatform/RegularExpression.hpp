@@ -2,6 +2,13 @@
 // A compiled regular expression (ICU syntax and semantics). Works on UTF-8 text and reports
 // matches as byte offsets of that text, so text that is not valid UTF-8 is never altered
 // outside a match. Immutable once built and safe to share between threads.
+//
+// Each call below is one search, and a search may do only a bounded amount of work: a fixed
+// allowance plus one in proportion to the length of the text, counted in the engine's steps (so
+// the same search always ends the same way). That is several times what a pattern that reads
+// the text once needs, and it stops a pattern that backtracks over a long run of text. A search
+// that runs out of it, or fails otherwise, finds no match from there on; matches it found before
+// stay.
 
 #include <cstddef>
 #include <memory>

@@ -13,8 +13,9 @@
 
 namespace td {
 
-/// Asked whether an address may be followed (or, for the plain form, kept as the final address);
-/// may be called from any thread.
+/// Asked whether a redirect may lead to an address (or, for the plain form, whether a final address
+/// other than the request's own may be kept); may be called from any thread. A policy that refuses
+/// every address follows no redirect at all.
 using RedirectPolicy = std::function<bool(const URL&)>;
 
 class HTTPFetching {
@@ -36,8 +37,8 @@ public:
 
 protected:
     virtual HTTPResult fetch(const HTTPRequest& request, std::stop_token stop) const = 0;
-    /// By default the plain fetch, then its final address judged by the policy and its body's size
-    /// checked: redirects in between are not seen.
+    /// By default the plain fetch, then its final address, when it is not the request's own, judged
+    /// by the policy and its body's size checked: redirects in between are not seen.
     virtual HTTPResult fetchGuarded(const HTTPRequest& request, const RedirectPolicy& policy,
                                     std::int64_t maxBytes, std::stop_token stop) const;
 };

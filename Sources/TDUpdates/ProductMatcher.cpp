@@ -1,24 +1,37 @@
 #include "TDUpdates/ProductMatcher.hpp"
 
 #include "TDCore/Catalog/ProductNamer.hpp"
-#include "TDPlatform/RegularExpression.hpp"
+#include "TDCore/Catalog/TextEndScan.hpp"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace td::ProductMatcher {
 namespace {
 
-const RegularExpression& trailingWord() {
-    static const RegularExpression pattern(R"((?i)\s+(plug-?in|vst3|au)$)");
-    return pattern;
+/// The range [start, end) of a format word at the end of `name` (plugin, plug-in, vst3 or au in
+/// any letter case, before one final line break at most) with the white space before it, which
+/// must not be empty; none when there is none. Reads the text from its end, so a long run of white
+/// space costs one pass over it.
+std::optional<std::pair<std::size_t, std::size_t>> trailingWord(std::string_view name) {
+    static constexpr std::array<std::string_view, 4> words{"plugin", "plug-in", "vst3", "au"};
+    const std::size_t end = textEnd::suffixEnd(name);
+    for (const std::string_view word : words) {
+        if (const auto start = textEnd::foldedWordStart(name, end, word)) {
+            const std::size_t blank = textEnd::whiteSpaceStart(name, *start);
+            return blank < *start ? std::optional(std::pair{blank, end}) : std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 std::string key(std::string_view name, std::string_view vendorName) {
     std::string cleaned = ProductNamer::cleanName(name);
-    while (const auto found = trailingWord().firstMatch(cleaned)) {
-        cleaned.erase(found->start(), found->end() - found->start());
+    while (const auto found = trailingWord(cleaned)) {
+        cleaned.erase(found->first, found->second - found->first);
     }
     std::string productKey = ProductNamer::nameKey(cleaned);
     const std::string vendorKey = ProductNamer::nameKey(vendorName);

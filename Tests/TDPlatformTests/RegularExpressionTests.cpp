@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace td {
 namespace {
@@ -47,6 +48,54 @@ TEST(RegularExpression, LookBehindSeesTheTextBeforeTheStart) {
     const RegularExpression version(R"((?<![\d.])1\.2)");
     EXPECT_FALSE(version.firstMatch("11.2", 1).has_value());
     EXPECT_TRUE(version.firstMatch("x 1.2", 1).has_value());
+}
+
+TEST(RegularExpression, ASearchThatBacktracksTooLongFindsNothingMore) {
+    // Each of these backtracks over the run for minutes to years when nothing stops it.
+    const std::string run(64, 'a');
+    const std::string dotted = [] {
+        std::string text;
+        for (int i = 0; i < 50000; ++i) {
+            text += "1.";
+        }
+        return text;
+    }();
+    const struct {
+        const char* name;
+        const char* pattern;
+        std::string text;
+        std::vector<std::string> matches;
+    } cases[] = {
+        {"nested repetition without its last letter", "(a+)+b", run, {}},
+        {"a match behind the run counts as none", "(a+)+b|c", run + "c", {}},
+        {"matches before the run stay", "[0-9];|(a+)+b", "1;2;" + run + "3;", {"1;", "2;"}},
+        {"a long dotted run without its ending", R"(([0-9]+(?:\.[0-9]+)+)\s*;)", dotted + "x 2.0;", {}},
+    };
+    for (const auto& c : cases) {
+        const RegularExpression expression(c.pattern);
+        std::vector<std::string> found;
+        for (const auto& match : expression.matches(c.text)) {
+            found.emplace_back(match.group(c.text, 0));
+        }
+        EXPECT_EQ(found, c.matches) << c.name;
+        EXPECT_EQ(expression.containsMatch(c.text), !c.matches.empty()) << c.name;
+        EXPECT_EQ(expression.firstMatch(c.text).has_value(), !c.matches.empty()) << c.name;
+    }
+    const RegularExpression dropped("[0-9];|(a+)+b");
+    EXPECT_EQ(dropped.replacingMatches("1;2;" + run + "3;", "#"), "##" + run + "3;");
+}
+
+TEST(RegularExpression, AReadOfALargeTextFindsEveryMatch) {
+    // 8 MiB crowded with versions, as large as the pages that are searched get.
+    const std::string piece = "v1.2.3 ; 2024.01.15, 10.0.0.1 ";
+    std::string text;
+    std::size_t pieces = 0;
+    for (; text.size() + piece.size() <= 8 * 1024 * 1024; ++pieces) {
+        text += piece;
+    }
+    EXPECT_EQ(RegularExpression(R"(([0-9]+(?:\.[0-9]+)+)\s*;)").matchRanges(text).size(), pieces);
+    EXPECT_EQ(RegularExpression("(?i)v1|2024|download|release notes|10\\.0").matchRanges(text).size(),
+              3 * pieces);
 }
 
 TEST(RegularExpression, RefusesAPatternThatDoesNotCompile) {

@@ -68,6 +68,12 @@ private:
 
 TEST(HTTPFetching, DefaultGuardedFormJudgesTheFinalAddressAndTheBodySize) {
     const auto onlyA = [](const URL& url) { return url.host() == "a.example"; };
+    // A policy that refuses every address is a read that follows no redirect: an answer from the
+    // request's own address passes.
+    const auto none = [](const URL&) { return false; };
+    const CannedFetcher unmoved("https://b.example/start", "hello");
+    const HTTPFetching& plain = unmoved;
+    EXPECT_EQ(plain.data(requestFor("https://b.example/start"), none, 5).body, "hello");
     const struct {
         const char* name;
         const char* finalURL;

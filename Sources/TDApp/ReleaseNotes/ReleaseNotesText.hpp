@@ -15,7 +15,8 @@ namespace td::ReleaseNotesText {
 /// and "blocks" (at most 6000 objects with "k", the kind, and "t", one line of text).
 extern const std::string_view script;
 
-/// The blocks of the script's JSON text; an empty list for anything else.
+/// The blocks of the script's JSON text, a lone surrogate in a text read as U+FFFD; an empty list
+/// for anything else.
 std::vector<NotesBlock> decode(std::string_view json);
 
 /// The cleaned section of `blocks` about `version`, or none when no section is worth showing.

@@ -1,6 +1,7 @@
 #include "TDApp/Updates/SubmissionSender.hpp"
 
 #include "TDCore/Catalog/VendorResolver.hpp"
+#include "TDCore/Records/LenientJSONText.hpp"
 #include "TDPlatform/UnicodeText.hpp"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ std::string body(const std::vector<SubmissionItem>& batch) {
     json["items"] = batch;
     // Names read from plug-in files may hold bytes that are not UTF-8; they are sent replaced
     // rather than holding back every later submission.
-    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return lenientJSONText(json);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TDUpdates/Adapters/ClaudeRequest.hpp"
 
+#include "TDCore/Records/LenientJSONText.hpp"
 #include "TDCore/Records/RawValue.hpp"
 #include "TDUpdates/SingleLineName.hpp"
 
@@ -103,7 +104,8 @@ std::string body(const std::string& model, std::string_view vendorName,
         {"tools", {webSearchTool(domains), reportTool()}},
         {"messages", std::move(messages)},
     };
-    return request.dump();
+    // Product names come from plug-in files and may hold bytes that are not UTF-8.
+    return lenientJSONText(request);
 }
 
 ClaudeUsage usage(const nlohmann::json& answer) {

@@ -20,7 +20,7 @@ std::string prompt(std::string_view vendorName, const std::vector<std::string>& 
                    const std::vector<ProductQuery>& products);
 
 /// The request body as JSON text, every object's members sorted by key. `extraMessages` follow the
-/// user prompt.
+/// user prompt. Bytes of the names that are not UTF-8 are sent as U+FFFD.
 std::string body(const std::string& model, std::string_view vendorName,
                  const std::vector<std::string>& domains, const std::vector<ProductQuery>& products,
                  const nlohmann::json& extraMessages);

@@ -80,12 +80,12 @@ private:
         return made;
     }
 
-    /// The answer as a JSON object. The request is never sent on to another address: a redirect
-    /// would carry the key away.
+    /// The answer as a JSON object. The request follows no redirect, not even one back to the
+    /// endpoint: a redirect would carry the key away, or send it again and again. The network
+    /// fetcher fails a refused redirect as unreachable; a fetcher that hands the redirect answer
+    /// back gives its status, which is not one the source accepts.
     nlohmann::json send(const HTTPFetching& fetcher, const nlohmann::json& pending) const {
-        const RedirectPolicy noRedirect = [](const URL& target) {
-            return target == ClaudeSource::endpoint();
-        };
+        const RedirectPolicy noRedirect = [](const URL&) { return false; };
         const HTTPResult result = fetcher.data(request(pending), noRedirect, ClaudeSource::maxAnswerBytes);
         if (result.response.status < 200 || result.response.status > 299) {
             throw SourceError::http(result.response.status, ClaudeSource::host);

@@ -93,6 +93,12 @@ const std::string longLinePage = "<!DOCTYPE html><html><head><meta charset=\"utf
                                  std::string(1999, 'a') + "\xF0\x9F\x98\x80tail</p><p>" +
                                  std::string(2500, 'b') + "</p></body></html>";
 
+// The page's own script writes a lone surrogate into its text.
+const std::string loneSurrogatePage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><h2>2.1</h2><p id=\"fix\"></p>"
+    "<p>Other</p><script>document.getElementById('fix').textContent = 'Fix \\ud800 here';</script>"
+    "</body></html>";
+
 std::string manyBlocksPage() {
     std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><ul>";
     for (int index = 0; index < 6100; ++index) {
@@ -120,6 +126,7 @@ TEST(ReleaseNotesScript, GivesTheVisibleBlocksInARealEngine) {
         folder.writeFile("cluttered.html", clutteredPage()).path(),
         folder.writeFile("long.html", longLinePage).path(),
         folder.writeFile("many.html", manyBlocksPage()).path(),
+        folder.writeFile("lone.html", loneSurrogatePage).path(),
     };
     const auto result = process::run(TD_NOTES_SCRIPT_RUNNER, pages, std::chrono::minutes(4));
     const bool engineDidNotStart = result.timedOut || result.status == 10 || result.status > 128;
@@ -142,6 +149,8 @@ TEST(ReleaseNotesScript, GivesTheVisibleBlocksInARealEngine) {
     EXPECT_EQ(many.front(), item("Item 0"));
     EXPECT_EQ(many.back(), item("Item 5999"));
     EXPECT_EQ(nlohmann::json::parse(results[3]).at("title"), "");
+    EXPECT_EQ(ReleaseNotesText::decode(results[4]),
+              (Blocks{heading(2, "2.1"), paragraph("Fix \uFFFD here"), paragraph("Other")}));
 #endif
 }
 

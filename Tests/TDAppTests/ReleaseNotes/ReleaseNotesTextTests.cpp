@@ -31,6 +31,29 @@ TEST(ReleaseNotesDecode, ReadsOnlyWellFormedBlocks) {
     }
 }
 
+TEST(ReleaseNotesDecode, ReadsALoneSurrogateAsAReplacementCharacter) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string decoded;
+    } cases[] = {
+        {"a lone high surrogate", R"(Fix \ud800)", "Fix \uFFFD"},
+        {"a lone low surrogate", R"(\uDC00Fix)", "\uFFFDFix"},
+        {"a high surrogate before another escape", R"(\ud83d\u0041)", "\uFFFDA"},
+        {"a pair the wrong way round", R"(\ude00\ud83d)", "\uFFFD\uFFFD"},
+        {"two high surrogates before a low one", R"(\ud83d\ud83d\ude00)", "\uFFFD\U0001F600"},
+        {"a pair", R"(\ud83d\ude00 \u00e9)", "\U0001F600 \u00E9"},
+        {"an escaped backslash before the letters", R"(\\ud800 \\\ud800)", "\\ud800 \\\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        const std::string json =
+            R"({"blocks":[{"k":"h2","t":"2.1"},{"k":"li","t":")" + c.text + R"("},{"k":"p","t":"Last"}]})";
+        EXPECT_EQ(ReleaseNotesText::decode(json),
+                  (Blocks{heading(2, "2.1"), item(c.decoded), paragraph("Last")}))
+            << c.name;
+    }
+}
+
 const std::string fixA = "Fixed a crash when closing the mixer window";
 const std::string fixB = "Improved loading of large sample libraries";
 const std::string fixC = "Resolved an issue with MIDI learn on macOS";

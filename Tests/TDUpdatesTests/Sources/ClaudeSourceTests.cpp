@@ -118,13 +118,15 @@ TEST(ClaudeSource, SendsTheExactRequest) {
         R"(["plugins"],"type":"object"},"name":"report_versions","strict":true}]})";
     EXPECT_EQ(sent.request.body, expected);
 
-    // The key is only ever sent to the endpoint itself: the read refuses every other address.
+    // The key is only ever sent to the endpoint, once: the read follows no redirect, not even one
+    // that leads back to the endpoint (a loop would send the key with every hop).
     ASSERT_TRUE(sent.guarded);
     EXPECT_EQ(sent.maxBytes, ClaudeSource::maxAnswerBytes);
-    EXPECT_TRUE(sent.policy(*URL::parse(endpoint)));
-    EXPECT_FALSE(sent.policy(*URL::parse("https://api.anthropic.com/v1/other")));
-    EXPECT_FALSE(sent.policy(*URL::parse("https://collector.example/v1/messages")));
-    EXPECT_FALSE(sent.policy(*URL::parse("http://api.anthropic.com/v1/messages")));
+    for (const char* target :
+         {"https://api.anthropic.com/v1/messages", "https://api.anthropic.com/v1/other",
+          "https://collector.example/v1/messages", "http://api.anthropic.com/v1/messages"}) {
+        EXPECT_FALSE(sent.policy(*URL::parse(target))) << target;
+    }
 }
 
 TEST(ClaudeSource, LeavesOutAllowedDomainsAndAddressesWithoutDomains) {
@@ -138,6 +140,20 @@ TEST(ClaudeSource, LeavesOutAllowedDomainsAndAddressesWithoutDomains) {
               "Vendor: Acme\nPlugins (name \u2014 formats):\n- Delay 3 \u2014 ");
     EXPECT_EQ(body["model"], "m");
     EXPECT_EQ(answer.releases.at("acme|delay3"), testing::release("3.1", std::nullopt, std::nullopt));
+}
+
+TEST(ClaudeSource, SendsNamesThatAreNotUTF8WithReplacementCharacters) {
+    // Names read from plug-in files: a stray Latin-1 byte, a cut-off sequence.
+    ScriptedFetcher fetcher;
+    fetcher.script(endpoint, report({entry("Echo", "2.0")}));
+    const std::vector<ProductQuery> asked{product("delay", "Delay \xE9t\xE9"), product("echo", "Echo"),
+                                          product("tape", "Tape \xE2\x80")};
+    const auto answer = ClaudeSource(apiKey, "m").check("Acme \xFF", domains, asked, fetcher);
+    ASSERT_EQ(fetcher.requests().size(), 1U);
+    EXPECT_EQ(sentBody(fetcher, 0)["messages"][0]["content"],
+              "Vendor: Acme \uFFFD (acme.example)\nPlugins (name \u2014 formats):\n"
+              "- Delay \uFFFDt\uFFFD \u2014 \n- Echo \u2014 \n- Tape \uFFFD \u2014 ");
+    EXPECT_EQ(answer.releases.at("acme|echo"), testing::release("2.0", std::nullopt, std::nullopt));
 }
 
 TEST(ClaudeSource, AsksInChunksOf25) {
@@ -292,6 +308,12 @@ TEST(ClaudeSource, FollowsItsErrorPolicy) {
          0,
          2},
         {"answer without usage", {ok, noUsage}, std::nullopt, 0, 2},
+        {"a redirect answer, then answered", {ScriptedReply(307, ""), ok}, std::nullopt, 1, 2},
+        {"redirect answers only: the first is thrown",
+         {ScriptedReply(308, "", endpoint), ScriptedReply(302, "")},
+         SourceError::http(308, "api.anthropic.com"),
+         0,
+         2},
     };
     for (const auto& testCase : cases) {
         ScriptedFetcher fetcher;

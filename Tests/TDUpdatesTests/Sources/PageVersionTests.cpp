@@ -1,9 +1,12 @@
 #include "ScriptedFetcher.hpp"
+#include "TDCore/Catalog/ProductNamer.hpp"
+#include "TDPlatform/RegularExpression.hpp"
 #include "TDUpdates/PageVersion.hpp"
 #include "TDUpdates/ProductMatcher.hpp"
 #include "TDUpdates/SingleLineName.hpp"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace td {
 namespace {
@@ -96,6 +99,67 @@ TEST(ProductMatcher, KeysNamesWithoutSuffixesAndVendor) {
     };
     for (const auto& testCase : cases) {
         EXPECT_EQ(ProductMatcher::key(testCase.name, testCase.vendor), testCase.key) << testCase.name;
+    }
+}
+
+/// The key with the format words taken off by their pattern.
+std::string keyByPattern(std::string_view name) {
+    static const RegularExpression trailingWord(R"((?i)\s+(plug-?in|vst3|au)$)");
+    std::string cleaned = ProductNamer::cleanName(name);
+    while (const auto found = trailingWord.firstMatch(cleaned)) {
+        cleaned.erase(found->start(), found->end() - found->start());
+    }
+    return ProductNamer::nameKey(cleaned);
+}
+
+/// Short random names made of format words and the pieces around them that the rule looks at:
+/// blanks and line breaks of several kinds, letters whose case folding is unusual (long s, the st
+/// ligature, the Kelvin sign) and bytes that are not UTF-8. The same seed gives the same names.
+std::vector<std::string> formatWordProbes(std::uint32_t seed, std::size_t count) {
+    static const std::vector<std::string> pieces{
+        " ",      "\t",      "\n",     "\r",   "\r\n", "\v",  "\u00A0", "\u2028", "\u0085", "\u3000",
+        "-",      "a",       "A",      "u",    "U",    "3",   "in",     "IN",     "plug",   "Plug",
+        "plugin", "Plug-In", "PLUGIN", "vst3", "VST3", "VST", "V",      "s",      "t",      "\u017F",
+        "\uFB06", "\u212A",  "\u0130", "\xFF", "\xC2", "x",   "Delay",  "(Mono)", "x64"};
+    std::mt19937 random(seed);
+    std::vector<std::string> out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string text;
+        const auto length = random() % 8;
+        for (std::size_t piece = 0; piece < length; ++piece) {
+            text += pieces[random() % pieces.size()];
+        }
+        out.push_back(std::move(text));
+    }
+    return out;
+}
+
+TEST(ProductMatcher, KeyTakesOffTheFormatWordsAsTheirPatternDoes) {
+    for (const auto& name : formatWordProbes(7, 40000)) {
+        ASSERT_EQ(ProductMatcher::key(name, ""), keyByPattern(name)) << ::testing::PrintToString(name);
+    }
+}
+
+TEST(ProductMatcher, KeyOfNamesWithLongRunsOfBlanks) {
+    // The pattern backtracks over such a run from each of its positions: seconds for 10 KB.
+    const std::string blanks(20000, ' ');
+    std::string nonBreaking;
+    for (int i = 0; i < 10000; ++i) {
+        nonBreaking += "\u00A0";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        std::string key;
+    } cases[] = {
+        {"a word after the run", "Delay" + blanks + "x VST3", "delayx"},
+        {"no word after the run", "Delay" + blanks + "x", "delayx"},
+        {"words after no-break spaces", "Delay" + nonBreaking + "x" + nonBreaking + "Plug-In au", "delayx"},
+        {"the run before the word", "Delay x" + blanks + "VST3", "delayx"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProductMatcher::key(c.text, "Acme"), c.key) << c.name;
     }
 }
 

@@ -71,6 +71,14 @@ TEST(FabFilterSource, MatchesEachSectionToAProduct) {
                       installer("https://download.fabfilter.com/downloads/ffproq402.dmg", "ffproq402.dmg")));
 }
 
+std::string repeated(const std::string& piece, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
 TEST(FabFilterSource, FailsWithoutAnyUsableSection) {
     const struct {
         std::string name;
@@ -82,6 +90,9 @@ TEST(FabFilterSource, FailsWithoutAnyUsableSection) {
          SourceError::layoutChanged("fabfilter.com")},
         {"sections without versions",
          {200, section("pro-q-4", "FabFilter Pro-Q 4", "<p>4.02</p>")},
+         SourceError::layoutChanged("fabfilter.com")},
+        {"a version behind 100 KB of dotted digits that the version search backtracks over",
+         {200, section("pro-q-4", "FabFilter Pro-Q 4", "<p>" + repeated("1.", 50000) + "x 4.02 &mdash;</p>")},
          SourceError::layoutChanged("fabfilter.com")},
         {"sections matching nothing asked",
          {200, section("volcano-3", "FabFilter Volcano 3", "3.1 &mdash;")},
