@@ -115,9 +115,6 @@ Banners::Banners(LibraryModel& model, std::string executablePath, ReasonText rea
     details_ = new FailedMovesPopup(this);
     connect(details_, &FailedMovesPopup::closed, this, [this] { showDetails_ = false; });
 
-    rebuildTimer_.setSingleShot(true);
-    rebuildTimer_.setInterval(0);
-    connect(&rebuildTimer_, &QTimer::timeout, this, &Banners::rebuild);
     connect(&model_, &LibraryModel::isRunningChanged, this, &Banners::scheduleRebuild);
     connect(&model_, &LibraryModel::lastResultChanged, this, &Banners::scheduleRebuild);
     connect(&model_, &LibraryModel::isScanningChanged, this, &Banners::scheduleRebuild);
@@ -145,7 +142,7 @@ BannerInputs Banners::inputs() const {
 }
 
 void Banners::scheduleRebuild() {
-    rebuildTimer_.start();
+    rebuildLater_.schedule();
 }
 
 void Banners::rebuild() {

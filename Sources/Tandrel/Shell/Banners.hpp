@@ -5,6 +5,7 @@
 // most once per turn of the event loop; each button makes one model call.
 
 #include "Tandrel/Shell/BannersDescription.hpp"
+#include "Tandrel/Theme/CoalescedRebuild.hpp"
 
 #include <QTimer>
 #include <QWidget>
@@ -55,7 +56,7 @@ private:
     const ReasonText reasonText_;
     std::vector<bool> rootParentsWritable_;
     std::vector<BannerRow> description_;
-    QTimer rebuildTimer_;
+    CoalescedRebuild rebuildLater_{[this] { rebuild(); }};
     QVBoxLayout* column_ = nullptr;
     QWidget* rows_ = nullptr;
     FailedMovesPopup* details_ = nullptr;

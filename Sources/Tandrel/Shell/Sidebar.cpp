@@ -135,9 +135,6 @@ Sidebar::Sidebar(LibraryModel& model, QWidget* parent) : QWidget(parent), model_
     layout->addWidget(list_);
     buildFixedRows();
 
-    rebuildTimer_.setSingleShot(true);
-    rebuildTimer_.setInterval(0);
-    connect(&rebuildTimer_, &QTimer::timeout, this, &Sidebar::rebuild);
     connect(list_, &QListWidget::itemSelectionChanged, this, &Sidebar::takeUserSelection);
     connect(&model_, &LibraryModel::inventoryChanged, this, &Sidebar::scheduleRebuild);
     connect(&model_, &LibraryModel::issuesChanged, this, &Sidebar::scheduleRebuild);
@@ -228,7 +225,7 @@ QWidget* Sidebar::makeBrandsHeader() {
 }
 
 void Sidebar::scheduleRebuild() {
-    rebuildTimer_.start();
+    rebuildLater_.schedule();
 }
 
 void Sidebar::rebuild() {

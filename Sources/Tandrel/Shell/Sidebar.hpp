@@ -5,6 +5,7 @@
 
 #include "Tandrel/Shell/SidebarDescription.hpp"
 #include "Tandrel/Shell/SidebarItem.hpp"
+#include "Tandrel/Theme/CoalescedRebuild.hpp"
 
 #include <QTimer>
 #include <QWidget>
@@ -58,7 +59,7 @@ private:
     SidebarViewState view_;
     SidebarSelection selection_;
     SidebarDescription description_;
-    QTimer rebuildTimer_;
+    CoalescedRebuild rebuildLater_{[this] { rebuild(); }};
     QListWidget* list_ = nullptr;
     QLineEdit* search_ = nullptr;
     QToolButton* sortButton_ = nullptr;
