@@ -275,12 +275,12 @@ QCoro::Task<> UpdatesModel::sendUnknown(std::shared_ptr<const Inventory> invento
         const auto sent = orEmpty<std::set<std::string>>([&] { return store->submittedProductIDs(); });
         const auto candidates = SubmissionSender::candidates(report, inventory->catalog(), sent);
         if (candidates.empty()) {
-            return;
+            return SubmissionOutcome::sent;
         }
         try {
             SubmissionSender::send(candidates, endpoint, anonKey, *fetcher);
         } catch (const std::exception&) {
-            return; // sent again at the next opportunity
+            return SubmissionOutcome::failed; // sent again at the next opportunity
         }
         std::vector<std::string> ids;
         ids.reserve(candidates.size());
@@ -291,8 +291,10 @@ QCoro::Task<> UpdatesModel::sendUnknown(std::shared_ptr<const Inventory> invento
             store->markSubmitted(ids, timestamp(now()));
         } catch (const std::exception&) {
         }
+        return SubmissionOutcome::sent;
     });
-    co_await sending;
+    const SubmissionOutcome outcome = co_await sending;
+    assign(lastSubmission_, OptionalSubmission(outcome), &UpdatesModel::lastSubmissionChanged);
 }
 
 QCoro::Task<> UpdatesModel::answerSharing(bool answer, const Inventory& inventory) {

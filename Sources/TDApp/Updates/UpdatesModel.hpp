@@ -14,6 +14,7 @@
 #include "TDApp/Updates/FeedProblem.hpp"
 #include "TDApp/Updates/InstallerConfirmation.hpp"
 #include "TDApp/Updates/SubmissionItem.hpp"
+#include "TDApp/Updates/SubmissionOutcome.hpp"
 #include "TDApp/Updates/UpdateFrequency.hpp"
 #include "TDApp/Updates/UpdateReport.hpp"
 #include "TDCore/Catalog/Inventory.hpp"
@@ -45,6 +46,7 @@ public:
     using IDSet = std::set<std::string>;
     using OptionalRequests = std::optional<std::vector<DownloadRequest>>;
     using OptionalAnswer = std::optional<bool>;
+    using OptionalSubmission = std::optional<SubmissionOutcome>;
 
 private:
     Q_PROPERTY(OptionalReport report READ report NOTIFY reportChanged)
@@ -61,6 +63,7 @@ private:
     Q_PROPERTY(OptionalAnswer shareUnknownPlugins READ shareUnknownPlugins WRITE setShareUnknownPlugins NOTIFY
                    shareUnknownPluginsChanged)
     Q_PROPERTY(IDSet collapsedBrands READ collapsedBrands NOTIFY collapsedBrandsChanged)
+    Q_PROPERTY(OptionalSubmission lastSubmission READ lastSubmission NOTIFY lastSubmissionChanged)
     Q_PROPERTY(InstallerRequests installerRequests READ installerRequests NOTIFY installerRequestsChanged)
 
 public:
@@ -86,6 +89,9 @@ public:
     UpdateFrequency frequency() const noexcept { return frequency_; }
     const OptionalAnswer& shareUnknownPlugins() const noexcept { return shareUnknownPlugins_; }
     const IDSet& collapsedBrands() const noexcept { return collapsedBrands_; }
+    /// How the last sending of unknown plug-ins in this session ended; none before the first one.
+    /// Kept in memory only.
+    const OptionalSubmission& lastSubmission() const noexcept { return lastSubmission_; }
     const InstallerRequests& installerRequests() const noexcept { return installerRequests_; }
 
     const AppEnvironment& environment() const noexcept { return environment_; }
@@ -173,6 +179,7 @@ signals:
     void frequencyChanged();
     void shareUnknownPluginsChanged();
     void collapsedBrandsChanged();
+    void lastSubmissionChanged();
     void installerRequestsChanged();
 
 private:
@@ -209,6 +216,7 @@ private:
     UpdateFrequency frequency_ = UpdateFrequency::daily;
     OptionalAnswer shareUnknownPlugins_;
     IDSet collapsedBrands_;
+    OptionalSubmission lastSubmission_;
     InstallerRequests installerRequests_;
     std::shared_ptr<const Inventory> inventory_;
 

@@ -200,14 +200,18 @@ TEST(UpdatesModel, UnknownPluginsAreSentAfterTheDownloadOnlyWhenSharingIsAllowed
     }
 }
 
+// The failure is kept in memory for the page, and nothing is recorded as sent.
 TEST(UpdatesModel, AFailedSubmissionRecordsNothing) {
     ModelWorld world;
     world.fetcher->serve(ModelWorld::sealed(listForTwoBrands()));
     world.fetcher->answerSubmissions(500);
     const auto model = modelIn(world);
     model->setShareUnknownPlugins(true);
+    QSignalSpy outcome(model.get(), &UpdatesModel::lastSubmissionChanged);
     await(model->downloadNow(inventoryOf(withUnknownProduct())));
     EXPECT_TRUE(world.store->submittedProductIDs().empty());
+    EXPECT_EQ(model->lastSubmission(), SubmissionOutcome::failed);
+    EXPECT_EQ(outcome.count(), 1);
 }
 
 TEST(UpdatesModel, AnsweringTheSharingQuestion) {
@@ -220,8 +224,11 @@ TEST(UpdatesModel, AnsweringTheSharingQuestion) {
         ASSERT_EQ(model->pendingSubmissions().size(), 1U);
         EXPECT_EQ(model->pendingSubmissions().front().productKey, "new");
 
+        EXPECT_FALSE(model->lastSubmission()) << answer;
         await(model->answerSharing(answer, inventory));
         EXPECT_TRUE(model->pendingSubmissions().empty()) << answer;
+        EXPECT_EQ(model->lastSubmission(), answer ? std::optional(SubmissionOutcome::sent) : std::nullopt)
+            << answer;
         EXPECT_EQ(world.settings->string(std::string(SettingsKey::shareUnknownPlugins)),
                   answer ? "true" : "false");
         EXPECT_EQ(world.log.events().size(), answer ? 1U : 0U) << answer;
