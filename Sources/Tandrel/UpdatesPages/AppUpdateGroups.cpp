@@ -48,12 +48,8 @@ int copiesOf(const AppUpdate& app, const std::vector<AppUpdate>& all) {
 } // namespace
 
 bool isAppStore(const URL& url) {
-    // The parsed address lower-cases its scheme: the scheme is compared as the link wrote it.
-    const std::string& text = url.text();
-    if (text.starts_with("macappstore:")) {
-        return true;
-    }
-    return url.host() == appStoreHost;
+    // Schemes are case-insensitive, and the parsed address keeps them lower-cased.
+    return url.scheme() == "macappstore" || url.host() == appStoreHost;
 }
 
 AppRowView appRow(const UpdatesPageState& state, const AppUpdate& app, int copies) {

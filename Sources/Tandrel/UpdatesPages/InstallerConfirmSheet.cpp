@@ -71,7 +71,9 @@ InstallerConfirmSheet::InstallerConfirmSheet(const InstallerConfirmation& confir
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // As tall as the content needs at the sheet's width.
+    setFixedHeight(layout->hasHeightForWidth() ? layout->totalHeightForWidth(sheetWidth)
+                                               : sizeHint().height());
 }
 
 void InstallerConfirmSheet::addFileList(const std::vector<InstallerConfirmRow>& files, QVBoxLayout& layout) {

@@ -49,7 +49,7 @@ void addSelectBox(QHBoxLayout& line, const SelectBoxLook& look, const std::strin
         auto* const placeholder = new QWidget(parent);
         placeholder->setObjectName(QStringLiteral("select-placeholder"));
         placeholder->setFixedSize(selectColumnWidth, 1);
-        line.addWidget(placeholder);
+        line.addWidget(placeholder, 0, Qt::AlignVCenter);
         return;
     }
     case SelectBox::checkbox: {
@@ -59,24 +59,26 @@ void addSelectBox(QHBoxLayout& line, const SelectBoxLook& look, const std::strin
         box->setChecked(look.checked);
         box->setToolTip(qText(texts::text("Select to download installers together")));
         QObject::connect(box, &QCheckBox::clicked, parent, [&actions, id] { actions.toggleSelection(id); });
-        line.addWidget(box);
+        line.addWidget(box, 0, Qt::AlignVCenter);
         return;
     }
     }
 }
 
 QWidget* versionWidget(const VersionText& version, QWidget* parent) {
-    auto* const holder = new QWidget(parent);
-    holder->setObjectName(QStringLiteral("version"));
-    holder->setFixedWidth(versionWidth);
-    QHBoxLayout* const layout = row(holder, 0);
-    layout->addWidget(label(version.latest ? version.installed + " \u2192 " : version.installed,
-                            ThemeColor::tdInk, holder));
+    QString text = qText(version.installed).toHtmlEscaped();
     if (version.latest) {
-        layout->addWidget(label(*version.latest, ThemeColor::tdWarn, holder));
+        text +=
+            QStringLiteral(" \u2192 <span style=\"color:%1\">%2</span>")
+                .arg(themeColor(ThemeColor::tdWarn, *parent).name(), qText(*version.latest).toHtmlEscaped());
     }
-    layout->addStretch(1);
-    return holder;
+    QLabel* const out = wrappingLabel("", ThemeColor::tdInk, parent);
+    out->setObjectName(QStringLiteral("version"));
+    out->setTextFormat(Qt::RichText);
+    out->setText(text);
+    out->setAccessibleName(qText(version.plain()));
+    out->setFixedWidth(versionWidth);
+    return out;
 }
 
 QWidget* linesWidget(const std::vector<RowLine>& lines, int width, QWidget* parent) {
@@ -116,7 +118,7 @@ QHBoxLayout* actionsBox(QHBoxLayout& line, QWidget* parent) {
     holder->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     QHBoxLayout* const layout = row(holder, 6);
     layout->addStretch(1);
-    line.addWidget(holder);
+    line.addWidget(holder, 0, Qt::AlignVCenter);
     return layout;
 }
 
@@ -248,8 +250,8 @@ QWidget* pluginRowWidget(const PluginRowView& view, UpdateRowActions& actions, Q
     frame->addLayout(main);
 
     addSelectBox(*main, view.select, update.productID, actions, rowWidget);
-    main->addWidget(nameWidget(update.name, std::nullopt, rowWidget), 1);
-    main->addWidget(versionWidget(view.version, rowWidget));
+    main->addWidget(nameWidget(update.name, std::nullopt, rowWidget), 1, Qt::AlignVCenter);
+    main->addWidget(versionWidget(view.version, rowWidget), 0, Qt::AlignVCenter);
     auto* const formats = new QWidget(rowWidget);
     formats->setObjectName(QStringLiteral("formats"));
     formats->setFixedWidth(formatsWidth);
@@ -258,8 +260,8 @@ QWidget* pluginRowWidget(const PluginRowView& view, UpdateRowActions& actions, Q
         chips->addWidget(new FormatChip(look, formats));
     }
     chips->addStretch(1);
-    main->addWidget(formats);
-    main->addWidget(linesWidget(view.source, sourceWidth, rowWidget));
+    main->addWidget(formats, 0, Qt::AlignVCenter);
+    main->addWidget(linesWidget(view.source, sourceWidth, rowWidget), 0, Qt::AlignVCenter);
 
     QHBoxLayout* const buttons = actionsBox(*main, rowWidget);
     QPushButton* const skip = addAction(*buttons, texts::text("Skip this version"), rowWidget);
@@ -331,6 +333,10 @@ QWidget* pluginGroupWidget(const PluginGroupView& group, UpdateRowActions& actio
     brand->setObjectName(QStringLiteral("brand"));
     QLabel* const count = label(group.count, ThemeColor::tdMute, fold);
     count->setObjectName(QStringLiteral("count"));
+    // The bar's fill is translucent: the colours follow the page's appearance, not the bar's.
+    tint(*chevron, ThemeColor::tdMute, *parent);
+    tint(*brand, ThemeColor::tdInk, *parent);
+    tint(*count, ThemeColor::tdMute, *parent);
     for (QLabel* const part : {chevron, brand, count}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
         label_->addWidget(part);
@@ -385,9 +391,9 @@ QWidget* appRowWidget(const AppRowView& view, UpdateRowActions& actions, QWidget
     frame->addLayout(main);
 
     addSelectBox(*main, view.select, id, actions, rowWidget);
-    main->addWidget(nameWidget(app.name, view.path, rowWidget), 1);
-    main->addWidget(versionWidget(view.version, rowWidget));
-    main->addWidget(linesWidget(view.state, appStateWidth, rowWidget));
+    main->addWidget(nameWidget(app.name, view.path, rowWidget), 1, Qt::AlignVCenter);
+    main->addWidget(versionWidget(view.version, rowWidget), 0, Qt::AlignVCenter);
+    main->addWidget(linesWidget(view.state, appStateWidth, rowWidget), 0, Qt::AlignVCenter);
 
     QHBoxLayout* const buttons = actionsBox(*main, rowWidget);
     addOpenButton(*buttons, view.open, actions, rowWidget);

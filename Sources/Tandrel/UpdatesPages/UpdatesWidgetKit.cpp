@@ -57,7 +57,6 @@ QLabel* wrappingLabel(const std::string& text, ThemeColor color, QWidget* parent
                       QFont::Weight weight) {
     QLabel* const out = label(text, color, parent, pixels, weight);
     out->setWordWrap(true);
-    out->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     return out;
 }
 
