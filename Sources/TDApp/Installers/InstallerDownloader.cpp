@@ -245,7 +245,8 @@ std::optional<FileURL> InstallerDownloader::transfer(const DownloadRequest& requ
             },
             stop);
     } catch (...) {
-        removePartial();
+        // Nothing of the download's is left at the partial name; whatever stands there now is
+        // another's.
         if (stop.stop_requested()) {
             removeState(request.id);
         } else {
