@@ -133,6 +133,7 @@ TEST(InstallerDownloader, RefusesUnsafeNamesAndAddressesBeforeMakingTheFolder) {
         {"Setup.dmg/", "https://maker.com/Setup.dmg"},
         {"", "https://maker.com/Setup.dmg"},
         {std::string("Setup\0.dmg", 10), "https://maker.com/Setup.dmg"},
+        {std::string(247, 'S') + ".dmg", "https://maker.com/Setup.dmg"}, // 256 bytes with ".part"
         {"Setup.dmg", "http://maker.com/Setup.dmg"},
         {"Setup.dmg", "https://maker.com.evil.net/Setup.dmg"},
         {"Setup.dmg", "https://mirror.cdn.example.net/Setup.dmg"},
@@ -145,6 +146,13 @@ TEST(InstallerDownloader, RefusesUnsafeNamesAndAddressesBeforeMakingTheFolder) {
         EXPECT_FALSE(std::filesystem::exists(rig.folder.path())) << c.fileName << " " << c.url;
         EXPECT_TRUE(rig.downloader->destinations().empty()) << c.fileName << " " << c.url;
     }
+
+    // The longest name whose partial name still fits a folder.
+    Rig rig;
+    auto downloads = rig.make({});
+    const std::string longest = std::string(246, 'S') + ".dmg";
+    EXPECT_EQ(rig.run(*downloads, {request("a", longest)}).at("a"),
+              DownloadState::ready(rig.folder.appending(longest)));
 }
 
 TEST(InstallerDownloader, NeedsTheSizePlusATenthRoundedUpAndSaturates) {
