@@ -14,6 +14,7 @@
 #include "Tandrel/Theme/PageScroll.hpp"
 #include "Tandrel/Theme/SectionTitle.hpp"
 #include "Tandrel/Theme/ThemePalette.hpp"
+#include "Tandrel/UpdatesPages/UpdatesPage.hpp"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -76,7 +77,8 @@ QToolButton* toolbarButton(const QString& text, const char* symbol, const QStrin
 } // namespace
 
 LibraryWindow::LibraryWindow(Services services, const StartOptions& options, QWidget* parent)
-    : QMainWindow(parent), services_(services), selection_(options.page), format_(options.format) {
+    : QMainWindow(parent), services_(services), sandbox_(options.sandbox), selection_(options.page),
+      format_(options.format) {
     setObjectName(QStringLiteral("library-window"));
     setWindowTitle(QStringLiteral("Tandrel"));
     setMinimumSize(900, 600);
@@ -206,8 +208,13 @@ QWidget* LibraryWindow::makePage(DetailPage page) {
         return scanningPanel();
     case DetailPage::brand:
         return placeholderPage(qText(texts::text("All plugins")), QStringLiteral("page-brand"));
-    case DetailPage::updates:
-        return placeholderPage(qText(texts::text("Updates")), QStringLiteral("page-updates"));
+    case DetailPage::updates: {
+        auto* const updates = new UpdatesPage(
+            services_.model, services_.workspace, services_.facts,
+            [this](const std::string& brandID) { openBrand(brandID); }, [this] { showPlugins(); }, sandbox_);
+        updates->setQuery(SearchQuery(searchText().toStdString()));
+        return updates;
+    }
     case DetailPage::issues:
         return placeholderPage(qText(texts::text("Issues")), QStringLiteral("page-issues"));
     case DetailPage::history:
@@ -289,6 +296,10 @@ QString LibraryWindow::searchText() const {
     return search_->text();
 }
 
-void LibraryWindow::searchChanged() {}
+void LibraryWindow::searchChanged() {
+    if (auto* const updates = qobject_cast<UpdatesPage*>(page(DetailPage::updates))) {
+        updates->setQuery(SearchQuery(searchText().toStdString()));
+    }
+}
 
 } // namespace td

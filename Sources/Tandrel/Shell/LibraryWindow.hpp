@@ -71,6 +71,8 @@ private:
     void searchChanged();
 
     Services services_;
+    /// The sandbox's start values the pages apply.
+    const SandboxFlags sandbox_;
     SidebarSelection selection_;
     std::optional<PluginFormat> format_;
     DetailPage shown_ = DetailPage::scanning;

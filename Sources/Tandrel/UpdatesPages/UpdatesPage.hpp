@@ -11,6 +11,7 @@
 #include "TDPlatform/Calendar.hpp"
 #include "Tandrel/Shell/LaunchOptions.hpp"
 #include "Tandrel/Theme/CoalescedRebuild.hpp"
+#include "Tandrel/UpdatesPages/InstallerConfirmSheet.hpp"
 #include "Tandrel/UpdatesPages/ReleaseNotesRequest.hpp"
 #include "Tandrel/UpdatesPages/UpdateRowActions.hpp"
 #include "Tandrel/UpdatesPages/UpdatesPageContent.hpp"
@@ -28,7 +29,6 @@ class QVBoxLayout;
 namespace td {
 
 class DiskFacts;
-class InstallerConfirmSheet;
 class LibraryModel;
 class PageScroll;
 class Workspace;
