@@ -25,8 +25,12 @@ struct ShellSandbox {
         if (withProQ) {
             addProQ();
         }
-        environment = AppEnvironment::sandbox(folder.url());
-        model = std::make_unique<LibraryModel>(environment);
+        open();
+    }
+    /// The tree the options describe, e.g. with the demo fixtures.
+    explicit ShellSandbox(const SampleTreeOptions& options) {
+        SampleTree::generate(folder.url(), options);
+        open();
     }
 
     FileURL system() const { return folder / "system"; }
@@ -56,6 +60,11 @@ struct ShellSandbox {
     std::unique_ptr<LibraryModel> model;
 
 private:
+    void open() {
+        environment = AppEnvironment::sandbox(folder.url());
+        model = std::make_unique<LibraryModel>(environment);
+    }
+
     void addProQ() const {
         SampleBundle proQ;
         proQ.url = proQ3();
