@@ -127,6 +127,9 @@ StoragePage::StoragePage(LibraryModel& model, OpenBrand openBrand, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     scroll_ = new PageScroll(this);
+    // The charts' fixed columns need about 930 px; a narrower window scrolls sideways rather than
+    // cutting off the brand chart.
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(scroll_);
     connect(&model_, &LibraryModel::inventoryChanged, this, &StoragePage::scheduleRebuild);
     connect(&model_, &LibraryModel::sizesChanged, this, &StoragePage::scheduleRebuild);
