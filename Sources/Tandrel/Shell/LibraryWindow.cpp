@@ -4,6 +4,7 @@
 #include "TDApp/Library/LibraryModel.hpp"
 #include "TDCore/Records/RawValue.hpp"
 #include "Tandrel/LibraryPages/ConfirmSheet.hpp"
+#include "Tandrel/LibraryPages/StoragePage.hpp"
 #include "Tandrel/Relief/ReliefPanel.hpp"
 #include "Tandrel/Shell/Banners.hpp"
 #include "Tandrel/Shell/Sidebar.hpp"
@@ -212,8 +213,12 @@ QWidget* LibraryWindow::makePage(DetailPage page) {
         return placeholderPage(qText(texts::text("Issues")), QStringLiteral("page-issues"));
     case DetailPage::history:
         return placeholderPage(qText(texts::text("History")), QStringLiteral("page-history"));
-    case DetailPage::storage:
-        return placeholderPage(qText(texts::text("Storage")), QStringLiteral("page-storage"));
+    case DetailPage::storage: {
+        auto* storage =
+            new StoragePage(services_.model, [this](const std::string& brandID) { openBrand(brandID); });
+        storage->setQuery(SearchQuery(searchText().toStdString()));
+        return storage;
+    }
     }
     return nullptr;
 }
@@ -289,6 +294,11 @@ QString LibraryWindow::searchText() const {
     return search_->text();
 }
 
-void LibraryWindow::searchChanged() {}
+void LibraryWindow::searchChanged() {
+    const SearchQuery query(searchText().toStdString());
+    if (auto* storage = qobject_cast<StoragePage*>(page(DetailPage::storage))) {
+        storage->setQuery(query);
+    }
+}
 
 } // namespace td
