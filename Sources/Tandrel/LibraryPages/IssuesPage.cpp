@@ -119,8 +119,10 @@ void IssuesPage::showEmptyPanel() {
     auto* panel = new ReliefPanel(emptySeed, this);
     emptyPanel_ = panel;
     panel->addContent(new SectionTitle(QString::fromStdString(texts::text("Issues"))));
-    panel->addContent(
-        plainLabel(description_.emptyText, QStringLiteral("issues-empty-text"), ThemeColor::tdInk2, *this));
+    QLabel* text =
+        plainLabel(description_.emptyText, QStringLiteral("issues-empty-text"), ThemeColor::tdInk2, *this);
+    text->setWordWrap(true);
+    panel->addContent(text);
     auto* buttons = new QWidget;
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
@@ -240,8 +242,10 @@ QWidget* IssuesPage::makeGroupHeader(const IssuesPageGroup& group) {
     sign->setFixedWidth(20);
     sign->setAlignment(Qt::AlignCenter);
     if (!group.headerActive) {
+        // Inside the header button the labels draw in the button text colour.
         QPalette palette = sign->palette();
         palette.setColor(QPalette::WindowText, Qt::transparent);
+        palette.setColor(QPalette::ButtonText, Qt::transparent);
         sign->setPalette(palette);
     }
     header->addLabel(*row, sign);
