@@ -5,6 +5,7 @@
 #include "Tandrel/LibraryPages/PageWidgets.hpp"
 #include "Tandrel/LibraryPages/TwoToneLine.hpp"
 #include "Tandrel/Relief/ReliefPanel.hpp"
+#include "Tandrel/Shell/StartDetached.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
 #include "Tandrel/Theme/NoSearchResults.hpp"

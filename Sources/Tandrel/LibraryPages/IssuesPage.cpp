@@ -5,6 +5,7 @@
 #include "Tandrel/LibraryPages/PageWidgets.hpp"
 #include "Tandrel/LibraryPages/TwoToneLine.hpp"
 #include "Tandrel/Relief/ReliefPanel.hpp"
+#include "Tandrel/Shell/StartDetached.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/FormatChip.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
@@ -265,7 +266,7 @@ QWidget* IssuesPage::makeIssueRow(const IssuesPageRow& row) {
     QLabel* name = plainLabel(row.name, QStringLiteral("issue-name"), std::nullopt, *this,
                               systemFont(13, QFont::DemiBold));
     name->setFixedWidth(nameWidth);
-    name->setToolTip(qText(row.name));
+    name->setWordWrap(true);
     content->addWidget(name, 0, Qt::AlignTop);
 
     auto* chipColumn = new QWidget;

@@ -1,14 +1,12 @@
 #pragma once
 // Small pieces the library pages build their rows from: labels in a theme colour and a system
-// font size, the list row with a hairline over its top edge, and starting a model operation that
-// runs on by itself.
+// font size, and the list row with a hairline over its top edge.
 
 #include "Tandrel/Theme/ThemeColor.hpp"
 
 #include <QFont>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <string>
 
 class QLabel;
@@ -16,12 +14,6 @@ class QLayout;
 class QWidget;
 
 namespace td::pageWidgets {
-
-/// Lets a model operation run to its end on the main thread without waiting for it; the model
-/// outlives it or ends it.
-inline void startDetached(QCoro::Task<> task) {
-    static_cast<void>(task);
-}
 
 /// The system font at `pixels` in `weight`.
 QFont systemFont(int pixels, QFont::Weight weight = QFont::Normal);
