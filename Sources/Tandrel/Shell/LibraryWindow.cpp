@@ -4,6 +4,8 @@
 #include "TDApp/Library/LibraryModel.hpp"
 #include "TDCore/Records/RawValue.hpp"
 #include "Tandrel/LibraryPages/ConfirmSheet.hpp"
+#include "Tandrel/LibraryPages/HistoryPage.hpp"
+#include "Tandrel/LibraryPages/IssuesPage.hpp"
 #include "Tandrel/LibraryPages/StoragePage.hpp"
 #include "Tandrel/Relief/ReliefPanel.hpp"
 #include "Tandrel/Shell/Banners.hpp"
@@ -209,10 +211,16 @@ QWidget* LibraryWindow::makePage(DetailPage page) {
         return placeholderPage(qText(texts::text("All plugins")), QStringLiteral("page-brand"));
     case DetailPage::updates:
         return placeholderPage(qText(texts::text("Updates")), QStringLiteral("page-updates"));
-    case DetailPage::issues:
-        return placeholderPage(qText(texts::text("Issues")), QStringLiteral("page-issues"));
-    case DetailPage::history:
-        return placeholderPage(qText(texts::text("History")), QStringLiteral("page-history"));
+    case DetailPage::issues: {
+        auto* issues = new IssuesPage(services_.model);
+        issues->setQuery(SearchQuery(search_->text().toStdString()));
+        return issues;
+    }
+    case DetailPage::history: {
+        auto* history = new HistoryPage(services_.model, [this] { showPlugins(); });
+        history->setQuery(SearchQuery(search_->text().toStdString()));
+        return history;
+    }
     case DetailPage::storage: {
         auto* storage =
             new StoragePage(services_.model, [this](const std::string& brandID) { openBrand(brandID); });
@@ -298,6 +306,12 @@ void LibraryWindow::searchChanged() {
     const SearchQuery query(searchText().toStdString());
     if (auto* storage = qobject_cast<StoragePage*>(page(DetailPage::storage))) {
         storage->setQuery(query);
+    }
+    if (auto* issues = qobject_cast<IssuesPage*>(page(DetailPage::issues))) {
+        issues->setQuery(query);
+    }
+    if (auto* history = qobject_cast<HistoryPage*>(page(DetailPage::history))) {
+        history->setQuery(query);
     }
 }
 
