@@ -79,7 +79,7 @@ TandrelApp::TandrelApp(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) 
     p.savePanel = DialogSavePanel(&p.window);
     installMenus(p.window, p.model, p.exporter, p.workspace, AppMenuActions{});
     followActivation();
-    p.window.resize(1100, 720);
+    p.window.resize(1280, 800);
     p.window.show();
     startDetached(startUp());
 }
