@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 
 namespace td {
 namespace {
@@ -47,14 +48,23 @@ ReleaseNotesTextView::ReleaseNotesTextView(QWidget* parent) : QTextEdit(parent) 
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setViewportMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
-    document()->setDocumentMargin(0);
+    // An item's text starts at the tab after its bullet, where its later lines start.
+    setTabStopDistance(bulletIndent);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     applyColors();
 }
 
 void ReleaseNotesTextView::setExcerpt(const ReleaseNotesExcerpt& excerpt) {
     excerpt_ = excerpt;
     clear();
+    // The padding inside the scrolling area: the root frame's margins scroll with the text.
+    QTextFrameFormat frame = document()->rootFrame()->frameFormat();
+    frame.setMargin(0);
+    frame.setLeftMargin(horizontalPadding);
+    frame.setRightMargin(horizontalPadding);
+    frame.setTopMargin(verticalPadding);
+    frame.setBottomMargin(verticalPadding);
+    document()->rootFrame()->setFrameFormat(frame);
     const QFont base = font();
     QTextCursor cursor(document());
     cursor.setBlockFormat(paragraph(0));
@@ -86,12 +96,6 @@ void ReleaseNotesTextView::setExcerpt(const ReleaseNotesExcerpt& excerpt) {
         }
         top = blockSpacing;
     }
-    document()->setDefaultTextOption([] {
-        QTextOption option;
-        option.setTabs({QTextOption::Tab(bulletIndent, QTextOption::LeftTab)});
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        return option;
-    }());
     moveCursor(QTextCursor::Start);
 }
 
