@@ -11,7 +11,7 @@ cmake --build build
 sample=build/sample-tree
 if [ ! -d "$sample/home" ]; then
   rm -rf "$sample"
-  build/bin/tdsampletree "$sample" --bundles 300 --seed 1 >/dev/null
+  build/bin/tdsampletree "$sample" --bundles 300 --seed 1 --demo-fixtures >/dev/null
 fi
 TD_SANDBOX="$PWD/$sample" build/bin/td summary
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <unicode/calendar.h>
+#include <unicode/datefmt.h>
+#include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -22,6 +24,27 @@ icu::TimeZone* zone(const std::string& identifier) {
 
 icu::Locale formattingLocale(const std::optional<std::string>& name) {
     return icu::Locale(name ? name->c_str() : "en_US_POSIX");
+}
+
+icu::UnicodeString icuText(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string utf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+/// `date` written by `formatter` in the zone; empty without a formatter.
+std::string formatted(icu::DateFormat* formatter, const std::string& timeZone, Calendar::Time date) {
+    if (formatter == nullptr) {
+        return {};
+    }
+    formatter->adoptTimeZone(zone(timeZone));
+    icu::UnicodeString text;
+    formatter->format(icuDate(date), text);
+    return utf8(text);
 }
 
 /// The local day number of `time` in the zone: the Julian day of its calendar date.
@@ -65,18 +88,32 @@ int Calendar::daysBetween(Time from, Time to) const {
 
 std::string Calendar::format(Time date, std::string_view pattern) const {
     UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat formatter(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
-        formattingLocale(locale_), status);
+    icu::SimpleDateFormat formatter(icuText(pattern), formattingLocale(locale_), status);
     if (U_FAILURE(status)) {
         return {};
     }
-    formatter.adoptTimeZone(zone(timeZone_));
-    icu::UnicodeString text;
-    formatter.format(icuDate(date), text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return formatted(&formatter, timeZone_, date);
+}
+
+std::string Calendar::formatSkeleton(Time date, std::string_view skeleton) const {
+    const icu::Locale locale = formattingLocale(locale_);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status) || !generator) {
+        return {};
+    }
+    const icu::UnicodeString pattern = generator->getBestPattern(icuText(skeleton), status);
+    if (U_FAILURE(status)) {
+        return {};
+    }
+    return format(date, utf8(pattern));
+}
+
+std::string Calendar::shortTime(Time date) const {
+    const std::unique_ptr<icu::DateFormat> formatter(
+        icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, formattingLocale(locale_)));
+    return formatted(formatter.get(), timeZone_, date);
 }
 
 } // namespace td

@@ -28,6 +28,11 @@ public:
 
     /// `date` in an ICU date pattern ("H:mm", "MMM d", ...) with the calendar's locale and time zone.
     std::string format(Time date, std::string_view pattern) const;
+    /// `date` in the locale's own order of the fields an ICU skeleton names ("MMMd" gives "Mar 5"
+    /// in English, "5. März" in German).
+    std::string formatSkeleton(Time date, std::string_view skeleton) const;
+    /// The time of `date` in the locale's short time style, without a date ("3:05 PM", "15:05").
+    std::string shortTime(Time date) const;
 
     friend bool operator==(const Calendar&, const Calendar&) = default;
 

@@ -4,6 +4,7 @@
 #include "TDCore/Scanning/PluginRoot.hpp"
 #include "TDPlatform/FileSystem.hpp"
 #include "TDSampleTree/SampleBundle.hpp"
+#include "TDSampleTree/SampleDemoFixtures.hpp"
 #include "TDSampleTree/SampleNames.hpp"
 #include "TDSampleTree/SampleRandom.hpp"
 
@@ -174,7 +175,8 @@ public:
         : base_(base), home_(base.appending("home")), system_(base.appending("system")),
           roots_(PluginRoot::standard(home_, system_)),
           random_(options.seed * 0x2545F4914F6CDD1DULL + options.bundles), names_(random_),
-          bundleTarget_(options.bundles), targets_(Targets::forSize(options.bundles)) {}
+          bundleTarget_(options.bundles), targets_(Targets::forSize(options.bundles)),
+          demoFixtures_(options.demoFixtures) {}
 
     SampleTreeManifest plan() {
         makeVendors();
@@ -191,6 +193,9 @@ public:
         plantStrays();
         plantLinks();
         plantOrphans();
+        if (demoFixtures_) {
+            addDemoFixtures();
+        }
         checkOwnership();
         return manifest();
     }
@@ -793,6 +798,30 @@ private:
         return isUnowned(orphan) && addData(std::move(orphan));
     }
 
+    // Demo fixtures, placed after every random choice so that the generated part is unchanged.
+
+    void addDemoFixtures() {
+        std::unordered_map<std::string, std::size_t> formatsOfProduct;
+        for (auto& fixture : SampleDemoFixtures::make(roots_, intelOnly_.empty())) {
+            if (taken_.contains(fixture.bundle.url.path())) {
+                throw std::logic_error("sample tree: a demo fixture's place is taken: " +
+                                       fixture.bundle.url.path());
+            }
+            ++formatsOfProduct[fixture.bundle.bundleID];
+            const bool intelOnly = fixture.intelOnly;
+            const std::size_t index = addBundle(PlannedBundle{std::move(fixture.bundle), fixture.root});
+            demoFixtureBundles_.push_back(index);
+            if (intelOnly) {
+                intelOnly_.push_back(index);
+            }
+        }
+        productsInSeveralFormats_ +=
+            static_cast<std::size_t>(std::count_if(formatsOfProduct.begin(), formatsOfProduct.end(),
+                                                   [](const auto& entry) { return entry.second > 1; }));
+        // Ownership indexes built so far do not know the new bundles.
+        ownership_.clear();
+    }
+
     // Ownership, checked with the inventory's own rule.
 
     std::vector<BundleRecord> recordsIn(const FileURL& folder) const {
@@ -877,6 +906,7 @@ private:
             out.samePluginID.push_back(urls(group));
         }
         out.intelOnly = urls(intelOnly_);
+        out.demoFixtures = urls(demoFixtureBundles_);
         out.notAPlugin = urls(strays_);
         for (const std::size_t link : links_) {
             out.links.push_back(data_[link].url);
@@ -893,6 +923,7 @@ private:
     SampleNames names_;
     std::size_t bundleTarget_;
     Targets targets_;
+    bool demoFixtures_;
 
     std::vector<VendorPlan> vendors_;
     std::vector<ProductPlan> products_;
@@ -910,6 +941,7 @@ private:
     std::vector<std::size_t> unused_;
     std::vector<std::size_t> strays_;
     std::vector<std::size_t> links_;
+    std::vector<std::size_t> demoFixtureBundles_;
     std::size_t productsInSeveralFormats_ = 0;
 };
 

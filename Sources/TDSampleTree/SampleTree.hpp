@@ -17,6 +17,10 @@ struct SampleTreeOptions {
     /// unused bundles). From 40 on, every kind of planted issue is present.
     std::size_t bundles = 300;
     std::uint64_t seed = 1;
+    /// Adds, beside the generated entries and not counted in `bundles`, the fixed bundles that
+    /// the sandbox's demo scenarios act on (see `SampleDemoFixtures`). The generated part stays
+    /// the same as without them.
+    bool demoFixtures = false;
 };
 
 namespace SampleTree {

@@ -62,7 +62,7 @@ nlohmann::json SampleTreeManifest::toJSON(const FileURL& base) const {
         {"links", links.size()},
         {"productsInSeveralFormats", productsInSeveralFormats},
     };
-    return {
+    nlohmann::json out = {
         {"home", relative(home, base)},
         {"system", relative(system, base)},
         {"counts", counts},
@@ -78,6 +78,11 @@ nlohmann::json SampleTreeManifest::toJSON(const FileURL& base) const {
         {"orphanData", paths(orphanData, base)},
         {"links", paths(links, base)},
     };
+    if (!demoFixtures.empty()) {
+        out["counts"]["demoFixtures"] = demoFixtures.size();
+        out["demoFixtures"] = paths(demoFixtures, base);
+    }
+    return out;
 }
 
 } // namespace td

@@ -34,18 +34,24 @@ struct SampleTreeManifest {
     /// Data folders and Acustica data files that no bundle beside them owns.
     std::vector<FileURL> orphanData;
 
+    /// The demo scenarios' fixed bundles (all among `plugins`, the Intel-only ones also among
+    /// `intelOnly`); none unless asked for.
+    std::vector<FileURL> demoFixtures;
+
     /// Symbolic links among the data items (to folders, some holding plug-ins, and dangling).
     std::vector<FileURL> links;
     /// Products installed in more than one format; they share names and identifiers across
     /// formats and are no issue.
     std::size_t productsInSeveralFormats = 0;
 
-    /// Every entry with a plug-in extension (plug-ins, legacy-disabled and unused bundles).
+    /// Every entry with a plug-in extension (plug-ins, legacy-disabled and unused bundles), demo
+    /// fixtures included.
     std::size_t bundleCount() const { return plugins.size() + legacyDisabled.size() + unused.size(); }
     /// The plug-ins of one format in the plug-in folders.
     std::size_t pluginCount(PluginFormat format) const;
 
-    /// Counts of every kind, and the lists with paths relative to the base folder.
+    /// Counts of every kind, and the lists with paths relative to the base folder; the demo
+    /// fixtures' count and list only when there are any.
     nlohmann::json toJSON(const FileURL& base) const;
 };
 

@@ -1,5 +1,6 @@
-// tdsampletree <folder> [--bundles N] [--seed S]: lays out a sample plug-in tree under the folder
-// ("home" and "system" with the nine standard plug-in folders) and writes what it planted to
+// tdsampletree <folder> [--bundles N] [--seed S] [--demo-fixtures]: lays out a sample plug-in tree
+// under the folder ("home" and "system" with the nine standard plug-in folders), with the demo
+// scenarios' fixed bundles beside it when asked, and writes what it planted to
 // <folder>/sample-tree.json.
 
 #include "TDPlatform/FileSystem.hpp"
@@ -26,7 +27,7 @@ std::optional<std::uint64_t> number(std::string_view text) {
 }
 
 int usage() {
-    std::cerr << "usage: tdsampletree <folder> [--bundles N] [--seed S]\n";
+    std::cerr << "usage: tdsampletree <folder> [--bundles N] [--seed S] [--demo-fixtures]\n";
     return usageStatus;
 }
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
                 return usage();
             }
             (argument == "--bundles" ? options.bundles : options.seed) = static_cast<std::size_t>(*value);
+        } else if (argument == "--demo-fixtures") {
+            options.demoFixtures = true;
         } else if (!argument.starts_with("-") && !folder) {
             folder = argument;
         } else {

@@ -44,5 +44,16 @@ TEST(Calendar, FormatsPatternsInItsZoneAndLocale) {
     EXPECT_EQ(Calendar("UTC").format(time, "MMM d"), "Mar 10");
 }
 
+TEST(Calendar, FormatsSkeletonsAndShortTimesInTheLocalesOwnForm) {
+    const Calendar::Time time = midnightUTC + hours(15) + minutes(5);
+    EXPECT_EQ(Calendar("UTC", "en_US").formatSkeleton(time, "MMMd"), "Mar 10");
+    EXPECT_EQ(Calendar("UTC", "de_DE").formatSkeleton(time, "MMMd"), "10. März");
+    EXPECT_EQ(Calendar("Asia/Tokyo", "en_US").formatSkeleton(time, "MMMd"), "Mar 11");
+    // English puts a narrow no-break space before the day period.
+    EXPECT_EQ(Calendar("UTC", "en_US").shortTime(time), "3:05\u202FPM");
+    EXPECT_EQ(Calendar("UTC", "de_DE").shortTime(time), "15:05");
+    EXPECT_EQ(Calendar("Asia/Tokyo", "de_DE").shortTime(time), "00:05");
+}
+
 } // namespace
 } // namespace td

@@ -67,11 +67,12 @@ std::vector<FileURL> singleFiles(const std::vector<PluginIssue>& issues, IssueKi
 
 /// Generates a tree, scans it and checks the scan and its issues against the manifest.
 void checkTree(const SampleTreeOptions& options) {
-    const std::string label =
-        "bundles " + std::to_string(options.bundles) + ", seed " + std::to_string(options.seed);
+    const std::string label = "bundles " + std::to_string(options.bundles) + ", seed " +
+                              std::to_string(options.seed) + (options.demoFixtures ? ", demo fixtures" : "");
     const TemporaryFolder folder;
     const SampleTreeManifest manifest = SampleTree::generate(folder.url(), options);
-    EXPECT_EQ(manifest.bundleCount(), options.bundles) << label;
+    EXPECT_EQ(manifest.bundleCount(), options.bundles + manifest.demoFixtures.size()) << label;
+    EXPECT_EQ(manifest.demoFixtures.empty(), !options.demoFixtures) << label;
     EXPECT_EQ(manifest.home, folder / "home") << label;
 
     const ScanResult scan = PluginScanner(PluginRoot::standard(manifest.home, manifest.system)).scan();
@@ -106,7 +107,9 @@ void checkTree(const SampleTreeOptions& options) {
 }
 
 TEST(SampleTree, ScansBackToExactlyWhatWasPlanted) {
-    const SampleTreeOptions cases[] = {{1, 1}, {39, 2}, {40, 3}, {300, 7}, {800, 11}};
+    const SampleTreeOptions cases[] = {{1, 1},         {39, 2},        {40, 3},       {300, 7},
+                                       {800, 11},      {1, 1, true},   {39, 2, true}, {40, 3, true},
+                                       {300, 1, true}, {800, 11, true}};
     for (const auto& options : cases) {
         checkTree(options);
     }
@@ -165,6 +168,109 @@ TEST(SampleTree, TheSameSeedAndSizeGiveTheSameTree) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
     EXPECT_EQ(contentsOf(first.url()), contentsOf(second.url()));
+}
+
+/// The manifest's lists without the demo fixtures (the counts follow from the lists).
+nlohmann::json listsWithoutFixtures(nlohmann::json json) {
+    for (const auto& fixture : json["demoFixtures"]) {
+        for (const char* list : {"plugins", "intelOnly"}) {
+            auto& paths = json[list];
+            paths.erase(std::remove(paths.begin(), paths.end(), fixture), paths.end());
+        }
+    }
+    json.erase("demoFixtures");
+    json.erase("counts");
+    return json;
+}
+
+// The fixtures come beside the generated entries: the rest of the tree, its files and what the
+// manifest lists of it, is the tree made without them.
+TEST(SampleTree, DemoFixturesLeaveTheGeneratedPartAlone) {
+    for (const std::size_t bundles : {20, 300}) {
+        const TemporaryFolder plain;
+        const TemporaryFolder fixtures;
+        const auto without = SampleTree::generate(plain.url(), {bundles, 1});
+        const auto with = SampleTree::generate(fixtures.url(), {bundles, 1, true});
+        EXPECT_TRUE(without.demoFixtures.empty()) << bundles;
+        EXPECT_FALSE(without.toJSON(plain.url()).contains("demoFixtures")) << bundles;
+        EXPECT_FALSE(without.toJSON(plain.url())["counts"].contains("demoFixtures")) << bundles;
+        EXPECT_EQ(listsWithoutFixtures(with.toJSON(fixtures.url())),
+                  listsWithoutFixtures(without.toJSON(plain.url())))
+            << bundles;
+
+        auto files = contentsOf(fixtures.url());
+        const std::string prefix = fixtures.url().path() + "/";
+        for (const auto& fixture : with.demoFixtures) {
+            const std::string relative = fixture.path().substr(prefix.size());
+            std::erase_if(files, [&](const auto& entry) {
+                return entry.first == relative || entry.first.starts_with(relative + "/");
+            });
+        }
+        EXPECT_EQ(files, contentsOf(plain.url())) << bundles;
+    }
+}
+
+std::vector<BundleRecord> pluginsOf(const ScanResult& scan) {
+    std::vector<BundleRecord> usable;
+    for (const auto& record : scan.all()) {
+        if (record.isPlugin()) {
+            usable.push_back(record);
+        }
+    }
+    return usable;
+}
+
+// What the demo scenarios look for: products with versions of each vendor of the demo version
+// list, the "Pro-Q 3" VST3 in the user's folder, the Pro-Q 4 Audio Unit in the system one, and
+// Intel-only files even in a tree too small for planted issues.
+TEST(SampleTree, DemoFixturesHoldWhatTheDemoScenariosLookFor) {
+    for (const std::size_t bundles : {20, 300}) {
+        const TemporaryFolder folder;
+        const auto manifest = SampleTree::generate(folder.url(), {bundles, 1, true});
+        const ScanResult scan = PluginScanner(PluginRoot::standard(manifest.home, manifest.system)).scan();
+        const Catalog catalog = Catalog::build(pluginsOf(scan));
+
+        const std::pair<const char*, std::size_t> vendors[] = {{"plugin-alliance", 7},
+                                                               {"fabfilter", 5},
+                                                               {"oeksound", 3},
+                                                               {"aom-factory", 2},
+                                                               {"valhalladsp", 4}};
+        for (const auto& [key, products] : vendors) {
+            const auto brand = std::find_if(catalog.brands.begin(), catalog.brands.end(),
+                                            [&](const Brand& b) { return b.id == key; });
+            ASSERT_NE(brand, catalog.brands.end()) << key << " " << bundles;
+            std::size_t versioned = 0;
+            FormatSet formats;
+            for (const auto& product : brand->products) {
+                if (product.productVersionDisplay() && !product.activeFormats().empty()) {
+                    ++versioned;
+                }
+                formats = formats.united(product.activeFormats());
+            }
+            EXPECT_GE(versioned, products) << key << " " << bundles;
+            EXPECT_GE(formats.size(), 2U) << key << " " << bundles;
+        }
+
+        const FileURL proQ3 = manifest.home.appending("Library/Audio/Plug-Ins/VST3/FabFilter Pro-Q 3.vst3");
+        const auto found = std::find_if(scan.plugins.begin(), scan.plugins.end(), [](const BundleRecord& r) {
+            return r.fileStem.find("Pro-Q 3") != std::string::npos;
+        });
+        ASSERT_NE(found, scan.plugins.end()) << bundles;
+        EXPECT_EQ(found->url, proQ3) << bundles;
+        EXPECT_EQ(catalog.vendorKey(*found), "fabfilter") << bundles;
+        const FileURL proQ4 =
+            manifest.system.appending("Library/Audio/Plug-Ins/Components/FabFilter Pro-Q 4.component");
+        EXPECT_TRUE(fs::is_regular_file(proQ4.appending("Contents/Info.plist").path())) << bundles;
+        EXPECT_TRUE(pathSet(manifest.demoFixtures).contains(proQ4.path())) << bundles;
+
+        std::size_t intelFixtures = 0;
+        for (const auto& url : manifest.intelOnly) {
+            intelFixtures += pathSet(manifest.demoFixtures).contains(url.path()) ? 1 : 0;
+        }
+        // Only a tree without planted Intel-only files gets fixtures of that kind.
+        EXPECT_EQ(intelFixtures >= 2, bundles < 40) << bundles;
+        EXPECT_EQ(intelFixtures == 0, bundles >= 40) << bundles;
+    }
 }
 
 TEST(SampleTree, RefusesAFolderThatHoldsATreeAlready) {

@@ -33,6 +33,9 @@ inline constexpr std::string_view updateFrequency = "updateFrequency";
 inline constexpr std::string_view shareUnknownPlugins = "shareUnknownPlugins";
 /// The collapsed brand names of the Updates page, sorted, joined with a line feed; absent for none.
 inline constexpr std::string_view collapsedUpdateBrands = "collapsedUpdateBrands";
+/// "true" or "false": new versions of the application download by themselves; any text but "true"
+/// means false.
+inline constexpr std::string_view automaticallyDownloadsUpdates = "automaticallyDownloadsUpdates";
 
 } // namespace SettingsKey
 

@@ -39,6 +39,8 @@ bool isSubdomain(std::string_view host, std::string_view of) {
     return host.size() > of.size() && host.ends_with(of) && host[host.size() - of.size() - 1] == '.';
 }
 
+} // namespace
+
 bool sameSite(const URL& a, const URL& b) {
     const std::string first = siteHost(a);
     const std::string second = siteHost(b);
@@ -47,6 +49,8 @@ bool sameSite(const URL& a, const URL& b) {
     }
     return first == second || isSubdomain(first, second) || isSubdomain(second, first);
 }
+
+namespace {
 
 /// The default browser is only ever given web addresses.
 ReleaseNotesNavigation toBrowser(const std::optional<URL>& url) {
@@ -81,9 +85,13 @@ ReleaseNotesNavigation decide(std::optional<std::string_view> target, bool linkC
         }
         return url && sameSite(*url, page) ? ReleaseNotesNavigation::allow : toBrowser(url);
     }
-    // Plain-HTTP pages are never shown in the sheet; a clicked one goes to the browser.
+    // Plain-HTTP pages are never shown in the sheet; a clicked one goes to the browser, and a
+    // clicked mail link to the system's mail program.
     if (linkClicked && scheme == "http") {
         return toBrowser(url);
+    }
+    if (linkClicked && scheme == "mailto") {
+        return ReleaseNotesNavigation::openInBrowser;
     }
     return ReleaseNotesNavigation::cancel;
 }

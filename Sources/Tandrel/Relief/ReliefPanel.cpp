@@ -55,13 +55,17 @@ ReliefPanel::ReliefPanel(double seed, QWidget* parent)
 }
 
 void ReliefPanel::addContent(QWidget* content) {
-    if (auto* const label = qobject_cast<QLabel*>(content)) {
-        centreLines(*label);
+    auto* const ownLabel = qobject_cast<QLabel*>(content);
+    if (ownLabel != nullptr) {
+        centreLines(*ownLabel);
     }
     for (auto* const label : content->findChildren<QLabel*>()) {
         centreLines(*label);
     }
-    column_->addWidget(content, 0, Qt::AlignHCenter);
+    // A wrapping label takes the card's full width, so that its height is measured at the width
+    // it is given; its lines are centred all the same.
+    const bool wraps = ownLabel != nullptr && ownLabel->wordWrap();
+    column_->addWidget(content, 0, wraps ? Qt::Alignment() : Qt::AlignHCenter);
 }
 
 } // namespace td

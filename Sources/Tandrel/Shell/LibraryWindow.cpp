@@ -4,6 +4,9 @@
 #include "TDApp/Library/LibraryModel.hpp"
 #include "TDCore/Records/RawValue.hpp"
 #include "Tandrel/LibraryPages/ConfirmSheet.hpp"
+#include "Tandrel/LibraryPages/HistoryPage.hpp"
+#include "Tandrel/LibraryPages/IssuesPage.hpp"
+#include "Tandrel/LibraryPages/StoragePage.hpp"
 #include "Tandrel/Relief/ReliefPanel.hpp"
 #include "Tandrel/Shell/Banners.hpp"
 #include "Tandrel/Shell/Sidebar.hpp"
@@ -215,12 +218,22 @@ QWidget* LibraryWindow::makePage(DetailPage page) {
         updates->setQuery(SearchQuery(searchText().toStdString()));
         return updates;
     }
-    case DetailPage::issues:
-        return placeholderPage(qText(texts::text("Issues")), QStringLiteral("page-issues"));
-    case DetailPage::history:
-        return placeholderPage(qText(texts::text("History")), QStringLiteral("page-history"));
-    case DetailPage::storage:
-        return placeholderPage(qText(texts::text("Storage")), QStringLiteral("page-storage"));
+    case DetailPage::issues: {
+        auto* issues = new IssuesPage(services_.model);
+        issues->setQuery(SearchQuery(search_->text().toStdString()));
+        return issues;
+    }
+    case DetailPage::history: {
+        auto* history = new HistoryPage(services_.model, [this] { showPlugins(); });
+        history->setQuery(SearchQuery(search_->text().toStdString()));
+        return history;
+    }
+    case DetailPage::storage: {
+        auto* storage =
+            new StoragePage(services_.model, [this](const std::string& brandID) { openBrand(brandID); });
+        storage->setQuery(SearchQuery(searchText().toStdString()));
+        return storage;
+    }
     }
     return nullptr;
 }
@@ -297,8 +310,18 @@ QString LibraryWindow::searchText() const {
 }
 
 void LibraryWindow::searchChanged() {
-    if (auto* const updates = qobject_cast<UpdatesPage*>(page(DetailPage::updates))) {
-        updates->setQuery(SearchQuery(searchText().toStdString()));
+    const SearchQuery query(searchText().toStdString());
+    if (auto* storage = qobject_cast<StoragePage*>(page(DetailPage::storage))) {
+        storage->setQuery(query);
+    }
+    if (auto* issues = qobject_cast<IssuesPage*>(page(DetailPage::issues))) {
+        issues->setQuery(query);
+    }
+    if (auto* history = qobject_cast<HistoryPage*>(page(DetailPage::history))) {
+        history->setQuery(query);
+    }
+    if (auto* updates = qobject_cast<UpdatesPage*>(page(DetailPage::updates))) {
+        updates->setQuery(query);
     }
 }
 

@@ -20,6 +20,7 @@ constexpr std::array mappings{
     SymbolMapping{"internaldrive", "drive-harddisk", QStyle::SP_DriveHDIcon},
     SymbolMapping{"arrow.up.arrow.down", "view-sort", QStyle::SP_TitleBarUnshadeButton},
     SymbolMapping{"xmark", "window-close", QStyle::SP_TitleBarCloseButton},
+    SymbolMapping{"lock.shield", "security-high", QStyle::SP_VistaShield},
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "TDPlatform/Formatting.hpp"
 #include "Tandrel/Desktop/DesktopWorkspace.hpp"
 #include "Tandrel/Desktop/DialogSavePanel.hpp"
+#include "Tandrel/Settings/AppUpdater.hpp"
+#include "Tandrel/Settings/SettingsWindow.hpp"
 #include "Tandrel/Shell/AppMenus.hpp"
 #include "Tandrel/Shell/DemoScenarios.hpp"
 #include "Tandrel/Shell/Exporter.hpp"
@@ -16,6 +18,7 @@
 #include "Tandrel/Shell/StartDetached.hpp"
 #include "Tandrel/Snapshot/SnapshotHarness.hpp"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -55,6 +58,16 @@ struct TandrelApp::Parts {
     DialogSavePanel savePanel;
     Exporter exporter;
     LibraryWindow window;
+    std::unique_ptr<AppUpdater> madeUpdater;
+    std::unique_ptr<SettingsWindow> settings;
+
+    /// The self-update controller, made at the first use; started outside a sandbox only.
+    AppUpdater& updater() {
+        if (!madeUpdater) {
+            madeUpdater = AppUpdater::forEnvironment(model.environment());
+        }
+        return *madeUpdater;
+    }
 };
 
 int TandrelApp::run(QApplication& application) {
@@ -77,14 +90,33 @@ int TandrelApp::run(QApplication& application) {
 TandrelApp::TandrelApp(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {
     Parts& p = *parts_;
     p.savePanel = DialogSavePanel(&p.window);
-    installMenus(p.window, p.model, p.exporter, p.workspace, AppMenuActions{});
+    const AppMenuItems items = installMenus(
+        p.window, p.model, p.exporter, p.workspace,
+        AppMenuActions{[this] { openSettings(); }, [this] { parts_->updater().checkForUpdates(); }});
+    QAction* const check = items.checkForUpdates;
+    check->setEnabled(p.updater().canCheckForUpdates());
+    connect(&p.updater(), &AppUpdater::canCheckForUpdatesChanged, check,
+            [check, &updater = p.updater()] { check->setEnabled(updater.canCheckForUpdates()); });
     followActivation();
-    p.window.resize(1100, 720);
+    p.window.resize(1280, 800);
     p.window.show();
+    if (p.options.sandbox.openSettings) {
+        openSettings();
+    }
     startDetached(startUp());
 }
 
 TandrelApp::~TandrelApp() = default;
+
+void TandrelApp::openSettings() {
+    Parts& p = *parts_;
+    if (!p.settings) {
+        p.settings = std::make_unique<SettingsWindow>(p.model, p.updater(), p.options.settingsTab());
+    }
+    p.settings->show();
+    p.settings->raise();
+    p.settings->activateWindow();
+}
 
 QCoro::Task<> TandrelApp::startUp() {
     co_await parts_->model.start();

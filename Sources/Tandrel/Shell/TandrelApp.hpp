@@ -27,6 +27,8 @@ private:
     explicit TandrelApp(std::unique_ptr<Parts> parts);
     QCoro::Task<> startUp();
     void followActivation();
+    /// Shows the settings window, made on the first call on the tab the options name.
+    void openSettings();
 
     std::unique_ptr<Parts> parts_;
 };

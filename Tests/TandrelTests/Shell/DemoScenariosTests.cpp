@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,26 +136,40 @@ TEST(DemoScenarios, ConflictWithoutAMatchingBundleDoesNothing) {
     EXPECT_FALSE(sandbox.model->lastResult());
 }
 
-// The bundle goes to Unused, the Pro-Q 4 item takes its old name, and the move back meets it.
-TEST(DemoScenarios, ConflictMovesBackOntoAnOccupiedName) {
-    ShellSandbox sandbox(40, true);
-    sandbox.start();
-    perform(*sandbox.model, "conflict");
-
+/// After "conflict": the Pro-Q 3 bundle went from `place` to `unused`, the Pro-Q 4 item took its
+/// old name, and the move back met it.
+void expectConflictMetTheProQ4(const ShellSandbox& sandbox, const FileURL& place, const FileURL& unused) {
     const auto& model = *sandbox.model;
     EXPECT_EQ(historyKinds(model),
               (std::vector<OperationKind>{OperationKind::turnBackOn, OperationKind::moveToUnused}));
     ASSERT_TRUE(model.lastResult());
     EXPECT_EQ(model.lastResult()->doneCount, 0);
-    const FileURL unused =
-        sandbox.system().appending("Library/Audio/Plug-Ins/VST3 (Unused)/FabFilter Pro-Q 3.vst3");
     EXPECT_EQ(model.lastResult()->failed,
               (std::vector<FailedMove>{{unused, MoveFailure::destinationExists()}}));
     EXPECT_TRUE(exists(unused));
-    EXPECT_NE(contents(sandbox.proQ3().appending("Contents/Info.plist")).find("com.fabfilter.Pro-Q.AU.4"),
+    EXPECT_NE(contents(place.appending("Contents/Info.plist")).find("com.fabfilter.Pro-Q.AU.4"),
               std::string::npos);
     EXPECT_FALSE(model.pending());
     EXPECT_FALSE(model.isRunning());
+}
+
+TEST(DemoScenarios, ConflictMovesBackOntoAnOccupiedName) {
+    ShellSandbox sandbox(40, true);
+    sandbox.start();
+    perform(*sandbox.model, "conflict");
+    expectConflictMetTheProQ4(
+        sandbox, sandbox.proQ3(),
+        sandbox.system().appending("Library/Audio/Plug-Ins/VST3 (Unused)/FabFilter Pro-Q 3.vst3"));
+}
+
+// The generator's demo fixtures hold the Pro-Q 3 in the user's VST3 folder and the Pro-Q 4 item.
+TEST(DemoScenarios, ConflictOnTheDemoFixturesMovesBackOntoAnOccupiedName) {
+    ShellSandbox sandbox(SampleTreeOptions{40, 3, true});
+    sandbox.start();
+    perform(*sandbox.model, "conflict");
+    const FileURL plugIns = sandbox.folder / "home/Library/Audio/Plug-Ins";
+    expectConflictMetTheProQ4(sandbox, plugIns.appending("VST3/FabFilter Pro-Q 3.vst3"),
+                              plugIns.appending("VST3 (Unused)/FabFilter Pro-Q 3.vst3"));
 }
 
 TEST(DemoScenarios, IntelScenariosPrepareAndRunTheFixOfAllIntelOnlyIssues) {
@@ -244,6 +259,25 @@ TEST(DemoScenarios, InstallersConfirmAsksForEveryOfferedInstaller) {
     EXPECT_EQ(ids, (std::vector<std::string>{"fabfilter|fabfilterproq3", "fabfilter|fabfilterproq4",
                                              "app|reaper"}));
     EXPECT_TRUE(model.updates().downloader().states().empty());
+}
+
+// On the demo fixtures the seeded list offers updates for the products of every vendor of its
+// plan, as many as the plan gives each (fewer where the vendor has fewer products with versions).
+TEST(DemoScenarios, UpdatesOnTheDemoFixturesOfferUpdatesOfThePlanVendors) {
+    ShellSandbox sandbox(SampleTreeOptions{40, 3, true});
+    sandbox.start();
+    perform(*sandbox.model, "updates");
+
+    ASSERT_TRUE(sandbox.model->updates().report());
+    std::map<std::string, std::size_t> updatesByVendor;
+    for (const auto& row : sandbox.model->updates().report()->available()) {
+        ++updatesByVendor[row.vendorKey];
+    }
+    EXPECT_EQ(updatesByVendor, (std::map<std::string, std::size_t>{{"aom-factory", 1},
+                                                                   {"fabfilter", 2},
+                                                                   {"oeksound", 1},
+                                                                   {"plugin-alliance", 6},
+                                                                   {"valhalladsp", 2}}));
 }
 
 // Without a version list (the seed cannot write it) the report offers no installer: the scenario

@@ -17,21 +17,59 @@
 
 namespace td::testing {
 
+/// The system Components folder of the sandbox at `base`.
+inline FileURL componentsOf(const FileURL& base) {
+    return base.appending("system/Library/Audio/Plug-Ins/Components");
+}
+
+/// Where `addProQ` puts the FabFilter "Pro-Q 3" VST3 in the sandbox at `base`.
+inline FileURL proQ3Of(const FileURL& base) {
+    return base.appending("system/Library/Audio/Plug-Ins/VST3/FabFilter Pro-Q 3.vst3");
+}
+
+/// Adds to the sandbox at `base` a FabFilter "Pro-Q 3" VST3 and, in the system Components, a
+/// "FabFilter Pro-Q 4.component" that the conflict scenario puts in its way.
+inline void addProQ(const FileURL& base) {
+    SampleBundle proQ;
+    proQ.url = proQ3Of(base);
+    proQ.format = PluginFormat::vst3;
+    proQ.vendorName = "FabFilter";
+    proQ.productName = "Pro-Q 3";
+    proQ.bundleID = "com.fabfilter.Pro-Q.3";
+    proQ.version = "3.21";
+    proQ.build = "3.21";
+    proQ.cpuTypes = {0x0100000CU};
+    proQ.write();
+
+    SampleBundle obstacle = proQ;
+    obstacle.url = componentsOf(base).appending("FabFilter Pro-Q 4.component");
+    obstacle.format = PluginFormat::au;
+    obstacle.productName = "Pro-Q 4";
+    obstacle.bundleID = "com.fabfilter.Pro-Q.AU.4";
+    obstacle.version = "4.01";
+    obstacle.build = "4.01";
+    obstacle.write();
+}
+
 struct ShellSandbox {
     /// The tree of `bundles` entries (40 and more plant every kind of issue), with a FabFilter
     /// "Pro-Q 3" VST3 and a "FabFilter Pro-Q 4.component" in the system Components when asked.
     explicit ShellSandbox(std::size_t bundles, bool withProQ = false) {
         SampleTree::generate(folder.url(), SampleTreeOptions{bundles, 3});
         if (withProQ) {
-            addProQ();
+            addProQ(folder.url());
         }
-        environment = AppEnvironment::sandbox(folder.url());
-        model = std::make_unique<LibraryModel>(environment);
+        open();
+    }
+    /// The tree the options describe, e.g. with the demo fixtures.
+    explicit ShellSandbox(const SampleTreeOptions& options) {
+        SampleTree::generate(folder.url(), options);
+        open();
     }
 
     FileURL system() const { return folder / "system"; }
-    FileURL components() const { return system().appending("Library/Audio/Plug-Ins/Components"); }
-    FileURL proQ3() const { return system().appending("Library/Audio/Plug-Ins/VST3/FabFilter Pro-Q 3.vst3"); }
+    FileURL components() const { return componentsOf(folder.url()); }
+    FileURL proQ3() const { return proQ3Of(folder.url()); }
 
     void start() const { QCoro::waitFor(model->start()); }
     /// Waits until every file of the inventory has its size.
@@ -56,26 +94,9 @@ struct ShellSandbox {
     std::unique_ptr<LibraryModel> model;
 
 private:
-    void addProQ() const {
-        SampleBundle proQ;
-        proQ.url = proQ3();
-        proQ.format = PluginFormat::vst3;
-        proQ.vendorName = "FabFilter";
-        proQ.productName = "Pro-Q 3";
-        proQ.bundleID = "com.fabfilter.Pro-Q.3";
-        proQ.version = "3.21";
-        proQ.build = "3.21";
-        proQ.cpuTypes = {0x0100000CU};
-        proQ.write();
-
-        SampleBundle obstacle = proQ;
-        obstacle.url = components().appending("FabFilter Pro-Q 4.component");
-        obstacle.format = PluginFormat::au;
-        obstacle.productName = "Pro-Q 4";
-        obstacle.bundleID = "com.fabfilter.Pro-Q.AU.4";
-        obstacle.version = "4.01";
-        obstacle.build = "4.01";
-        obstacle.write();
+    void open() {
+        environment = AppEnvironment::sandbox(folder.url());
+        model = std::make_unique<LibraryModel>(environment);
     }
 };
 
