@@ -5,10 +5,10 @@
 #include "Tandrel/LibraryPages/WarningRow.hpp"
 #include "Tandrel/Theme/ElidedLabel.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
+#include "Tandrel/Theme/PathFont.hpp"
 #include "Tandrel/Theme/ThemePalette.hpp"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -27,7 +27,6 @@ constexpr int padding = 24;
 constexpr int spacing = 14;
 constexpr int titlePixels = 17;
 constexpr int notePixels = 12;
-constexpr double pathPixels = 11.5;
 constexpr int fileListMaxHeight = 120;
 
 QString qText(const std::string& text) {
@@ -37,14 +36,6 @@ QString qText(const std::string& text) {
 /// Starts a model operation and lets it run on; the model outlives it or ends it.
 void start(QCoro::Task<> task) {
     (void)task;
-}
-
-/// The system's monospaced font at 11.5 logical pixels. Pixel sizes are whole numbers, so the size
-/// is given in points for the widget's logical resolution.
-QFont pathFont(const QWidget& widget) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(pathPixels * 72.0 / widget.logicalDpiY());
-    return font;
 }
 
 QFont fontOfPixels(QFont font, int pixels) {
