@@ -29,9 +29,8 @@ class ProductTableModel;
 class VersionEditor;
 class Workspace;
 
+// No Q_OBJECT: the table declares no signals, and moc cannot read the headers of its row types.
 class ProductTable final : public QWidget {
-    Q_OBJECT
-
 public:
     ProductTable(LibraryModel& model, Workspace& workspace, QWidget* parent = nullptr);
     ~ProductTable() override;

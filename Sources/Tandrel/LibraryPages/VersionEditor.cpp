@@ -1,5 +1,6 @@
 #include "Tandrel/LibraryPages/VersionEditor.hpp"
 
+#include "TDApp/Updates/UpdateRows.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/ThemePalette.hpp"
 

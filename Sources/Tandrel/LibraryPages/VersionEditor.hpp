@@ -4,8 +4,6 @@
 // typed text and answers whether it was accepted. An accepted text closes the sheet; a refused one
 // turns the hint into an error until the sheet closes.
 
-#include "TDApp/Updates/UpdateRows.hpp"
-
 #include <QDialog>
 #include <functional>
 #include <qcoro/qcorotask.h>
@@ -16,6 +14,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace td {
+
+struct ProductUpdate;
 
 class VersionEditor final : public QDialog {
     Q_OBJECT

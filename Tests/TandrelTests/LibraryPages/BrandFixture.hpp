@@ -9,8 +9,17 @@
 #include "Tandrel/LibraryPages/BrandPageDescription.hpp"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace td {
+
+inline void PrintTo(const ColoredText& text, std::ostream* out) {
+    *out << '"' << text.text << "\" in colour " << static_cast<int>(text.color);
+}
+
+} // namespace td
 
 namespace td::testing {
 
@@ -23,7 +32,7 @@ inline constexpr const char* driveOld = "/Library/Audio/Plug-Ins/VST3/Drive Old.
 inline constexpr const char* bassAU = "/Library/Audio/Plug-Ins/Components/Bass.component";
 inline constexpr const char* bassVST3 = "/Library/Audio/Plug-Ins/VST3/Bass.vst3";
 
-inline std::shared_ptr<const Inventory> brandInventory() {
+inline ScanResult brandScan() {
     ScanResult scan;
     scan.plugins = {
         Bundle(echoAU).id("com.acme.echo").names({"Acme: Echo"}).version("1.2"),
@@ -35,7 +44,11 @@ inline std::shared_ptr<const Inventory> brandInventory() {
     };
     scan.legacyDisabled = {Bundle(driveOld).id("com.acme.drive").stem("Drive")};
     scan.unused = {Bundle(verbVST).id("com.acme.verb").version("2.0").state(BundleState::unused)};
-    return std::make_shared<const Inventory>(Inventory::build({}, std::move(scan)));
+    return scan;
+}
+
+inline std::shared_ptr<const Inventory> brandInventory() {
+    return std::make_shared<const Inventory>(Inventory::build({}, brandScan()));
 }
 
 inline const Brand& brandOf(const Inventory& inventory, const std::string& id) {
