@@ -209,6 +209,11 @@ void ProductTable::setNotice(const std::optional<QString>& title) {
     if (title) {
         notice_ = new NoSearchResults(*title, std::nullopt, noticeHolder_);
         noticeHolder_->layout()->addWidget(notice_);
+        // At its ideal size: the title on one line, as far as the table is wide.
+        if (const auto* text = notice_->findChild<QLabel*>(); text != nullptr) {
+            noticeHolder_->setMinimumWidth(
+                std::min(text->fontMetrics().horizontalAdvance(*title) + 2, view_->width()));
+        }
     }
     noticeHolder_->setVisible(title.has_value());
 }
