@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the project, generates the sample plug-in tree once (build/sample-tree) and runs the
-# td inventory tool on it: the totals, the brands and the issues.
+# Builds the project, generates the sample plug-in tree once (build/sample-tree) and opens the
+# application on it as a sandbox. Without a display it runs the application under a virtual one
+# and leaves its screenshots in build/screenshots/run instead. Arguments are passed on to the
+# application, e.g. ./tools/run.sh --page storage
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh >/dev/null
@@ -11,9 +13,12 @@ if [ ! -d "$sample/home" ]; then
   rm -rf "$sample"
   build/bin/tdsampletree "$sample" --bundles 300 --seed 1 >/dev/null
 fi
-export TD_SANDBOX="$PWD/$sample"
-for command in summary brands issues; do
-  echo "== td $command"
-  build/bin/td "$command"
-  echo
-done
+TD_SANDBOX="$PWD/$sample" build/bin/td summary
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/bin/Tandrel --sandbox "$sample" "$@"
+fi
+screenshots=build/screenshots/run
+rm -rf "$screenshots"
+TANDREL_SNAPSHOT="$PWD/$screenshots" xvfb-run -a build/bin/Tandrel --sandbox "$sample" "$@"
+echo "No display: the application's windows are pictured in $screenshots"
+ls "$screenshots"

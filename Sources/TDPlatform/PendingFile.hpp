@@ -1,6 +1,8 @@
 #pragma once
 // A file being written under a hidden temporary name in the folder where it will end up: it
-// gets its final name in one exclusive rename, and is removed if it never does.
+// gets its final name in one exclusive rename, and is removed if it never does. The temporary
+// name carries the writing process's id, so that files left by a process that was stopped hard
+// can be told and removed later.
 
 #include "TDPlatform/UniqueFd.hpp"
 
@@ -12,14 +14,18 @@ namespace td {
 
 class PendingFile {
 public:
-    /// Creates a new empty file named "." + `name` (its first 64 bytes) + "-" + random digits in
-    /// `folder` (the usual permissions under the process's umask). Throws `std::system_error`
-    /// when it cannot.
+    /// Creates a new empty file named "." + `name` (its first 64 bytes) + "-" + the process id +
+    /// "-" + eight random upper-case hexadecimal digits + ".pending" in `folder` (the usual
+    /// permissions under the process's umask). Throws `std::system_error` when it cannot.
     PendingFile(const std::string& folder, std::string_view name);
     /// Removes the file unless it was committed.
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
+
+    /// Removes the regular files in `folder` whose names have exactly the form above and whose
+    /// process no longer runs; every other entry stays. Failures are ignored.
+    static void removeAbandoned(const std::string& folder);
 
     const std::string& path() const noexcept { return path_; }
 

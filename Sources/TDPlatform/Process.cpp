@@ -141,6 +141,7 @@ public:
           exitHandle_(static_cast<int>(::syscall(SYS_pidfd_open, child, 0))) {}
 
     bool finished() const { return !output_.valid() && exited_; }
+    bool exited() const { return exited_; }
 
     // Waits until output arrives, the pipe closes, the child exits or `until` passes.
     void step(std::chrono::steady_clock::time_point until, std::string& sink) {
@@ -216,6 +217,7 @@ CombinedProcessResult runCombined(const std::string& executable, const std::vect
     }
     if (!watch.finished()) {
         result.timedOut = true;
+        result.stoppedAtDeadline = !watch.exited();
         watch.signalGroup(SIGTERM);
         const auto killTime = deadline + grace;
         while (!watch.finished() && std::chrono::steady_clock::now() < killTime) {

@@ -24,6 +24,9 @@ struct CombinedProcessResult {
     std::optional<int> exitStatus;
     /// The deadline passed before the child exited and closed its output.
     bool timedOut = false;
+    /// The child itself was still running when the deadline passed and was told to stop; its exit
+    /// status, if any, is then its answer to being stopped.
+    bool stoppedAtDeadline = false;
     /// Both outputs as they arrived, up to the moment reading stopped.
     std::string output;
 };

@@ -1,5 +1,6 @@
 #include "TDUpdates/SourceError.hpp"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -7,7 +8,7 @@ namespace td {
 
 namespace {
 
-std::string describe(SourceError::Case kind, int status, const std::string& host) {
+std::string describe(SourceError::Case kind, std::int64_t status, const std::string& host) {
     std::string text(rawValue(kind));
     if (kind == SourceError::Case::http) {
         text += ' ';
@@ -21,9 +22,23 @@ std::string describe(SourceError::Case kind, int status, const std::string& host
     return text;
 }
 
+/// The status as written, or a JSON error when it is no integer of 64 bits.
+std::int64_t statusValue(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return static_cast<std::int64_t>(number);
+        }
+    } else if (value.is_number_integer()) {
+        return value.get<std::int64_t>();
+    }
+    throw nlohmann::json::type_error::create(302, "the status of a source error is an integer of 64 bits",
+                                             &value);
+}
+
 } // namespace
 
-SourceError::SourceError(Case kind, int status, std::string host)
+SourceError::SourceError(Case kind, std::int64_t status, std::string host)
     : case_(kind), status_(status), host_(std::move(host)), description_(describe(kind, status, host_)) {}
 
 } // namespace td
@@ -78,11 +93,7 @@ SourceError nlohmann::adl_serializer<SourceError>::from_json(const json& in) {
     case SourceError::Case::unreachable:
         return SourceError::unreachable(host());
     case SourceError::Case::http: {
-        const json& status = payload->at("status");
-        if (!status.is_number_integer()) {
-            throw json::type_error::create(302, "the status of a source error is an integer", &status);
-        }
-        return SourceError::http(status.get<int>(), host());
+        return SourceError::http(td::statusValue(payload->at("status")), host());
     }
     case SourceError::Case::layoutChanged:
         return SourceError::layoutChanged(host());

@@ -5,6 +5,7 @@
 
 #include "TDCore/Records/RawValue.hpp"
 
+#include <cstdint>
 #include <exception>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -22,7 +23,7 @@ public:
         return SourceError(Case::unreachable, 0, std::move(host));
     }
     /// A source received an HTTP status it does not accept.
-    static SourceError http(int status, std::string host) {
+    static SourceError http(std::int64_t status, std::string host) {
         return SourceError(Case::http, status, std::move(host));
     }
     /// A vendor page no longer has the shape a source expects.
@@ -39,8 +40,8 @@ public:
     Case kind() const noexcept { return case_; }
     /// The place that failed; empty for `refused`.
     const std::string& host() const noexcept { return host_; }
-    /// The HTTP status of `http`; 0 for every other case.
-    int status() const noexcept { return status_; }
+    /// The HTTP status of `http` (any 64-bit value a stored error holds); 0 for every other case.
+    std::int64_t status() const noexcept { return status_; }
 
     /// "unreachable (host)", "http 503 (host)", "refused": for logs, not for the user.
     const char* what() const noexcept override { return description_.c_str(); }
@@ -50,10 +51,10 @@ public:
     }
 
 private:
-    SourceError(Case kind, int status, std::string host);
+    SourceError(Case kind, std::int64_t status, std::string host);
 
     Case case_;
-    int status_;
+    std::int64_t status_;
     std::string host_;
     std::string description_;
 };
@@ -73,8 +74,8 @@ struct RawValues<SourceError::Case> {
 
 /// The keyed JSON form: {"unreachable": {"host": text}}, {"http": {"status": 503, "host": text}},
 /// ..., {"refused": {}}. Reading needs exactly one member naming a case (members naming none are
-/// skipped) holding an object with the case's members; other members in it are ignored. Anything
-/// else fails with a JSON error.
+/// skipped) holding an object with the case's members, the status an integer of 64 bits; other
+/// members in it are ignored. Anything else fails with a JSON error.
 template <>
 struct nlohmann::adl_serializer<td::SourceError> {
     static void to_json(nlohmann::json& json, const td::SourceError& error);

@@ -1,9 +1,12 @@
 #include "Support/TemporaryFolder.hpp"
 #include "TDPlatform/FileSystem.hpp"
 #include "TDPlatform/PendingFile.hpp"
+#include "TDPlatform/Process.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 namespace td {
 namespace {
@@ -16,7 +19,9 @@ TEST(PendingFile, TakesItsNameOnlyWhereNothingIsAndVanishesOtherwise) {
         PendingFile file(folder.url().path(), "Setup.dmg");
         pendingPath = file.path();
         EXPECT_EQ(FileURL(pendingPath).parent(), folder.url());
-        EXPECT_TRUE(FileURL(pendingPath).lastPathComponent().starts_with(".Setup.dmg-"));
+        const auto pendingName = FileURL(pendingPath).lastPathComponent();
+        EXPECT_TRUE(pendingName.starts_with(".Setup.dmg-" + std::to_string(::getpid()) + "-")) << pendingName;
+        EXPECT_TRUE(pendingName.ends_with(".pending")) << pendingName;
         EXPECT_FALSE(file.write("new body"));
         EXPECT_EQ(file.commit(taken.path()), std::make_error_code(std::errc::file_exists));
     }
@@ -42,6 +47,54 @@ TEST(PendingFile, TakesItsNameOnlyWhereNothingIsAndVanishesOtherwise) {
     EXPECT_FALSE(file.write("x"));
     EXPECT_FALSE(file.commit((folder / longName).path()));
     EXPECT_EQ(fileSystem::readFile((folder / longName).path(), 10), "x");
+}
+
+/// The id of a process that has run and ended.
+std::string endedProcess() {
+    const auto result = process::run("/bin/sh", {"-c", "echo $$"}, std::chrono::seconds(10));
+    return result.output.substr(0, result.output.find('\n'));
+}
+
+TEST(PendingFile, RemovesOnlyTheFilesOfEndedWriters) {
+    testing::TemporaryFolder folder;
+    const std::string ended = endedProcess();
+    ASSERT_FALSE(ended.empty());
+    const std::string running = "1";
+    const std::string mine = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".Setup.dmg.part-" + ended + "-0A1B2C3D.pending", true},
+        {".Setup-2.dmg.part-" + ended + "-0A1B2C3D.pending", true},
+        {".Setup.dmg.part-" + running + "-0A1B2C3D.pending", false},
+        {".Setup.dmg.part-" + mine + "-0A1B2C3D.pending", false},
+        {"Setup.dmg.part-" + ended + "-0A1B2C3D.pending", false},
+        {".-" + ended + "-0A1B2C3D.pending", false},
+        {".Setup.dmg.part-" + ended + "-0a1b2c3d.pending", false},
+        {".Setup.dmg.part-" + ended + "-0A1B2C3.pending", false},
+        {".Setup.dmg.part-" + ended + "-0A1B2C3D.pending~", false},
+        {".Setup.dmg.part-0" + ended + "-0A1B2C3D.pending", false},
+        {".Setup.dmg.part--0A1B2C3D.pending", false},
+        {".Setup.dmg.part-" + ended + "0A1B2C3D.pending", false},
+        {".Setup.dmg.part-" + ended + "-0A1B2C3D", false},
+        {".Setup.dmg.part-99999999999-0A1B2C3D.pending", false},
+    };
+    for (const auto& c : cases) {
+        folder.writeFile(c.name, "left");
+    }
+    const std::string folderName = ".Folder-" + ended + "-0A1B2C3D.pending";
+    folder.makeFolder(folderName);
+    const std::string linkName = ".Link-" + ended + "-0A1B2C3D.pending";
+    ASSERT_TRUE(fileSystem::createSymbolicLink("elsewhere", (folder / linkName).path()));
+
+    PendingFile::removeAbandoned(folder.url().path());
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::filesystem::exists((folder / c.name).path()), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory((folder / folderName).path()));
+    EXPECT_TRUE(std::filesystem::is_symlink((folder / linkName).path()));
+    PendingFile::removeAbandoned((folder / "missing").path()); // a folder that is not there is fine
 }
 
 } // namespace

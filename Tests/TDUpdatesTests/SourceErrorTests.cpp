@@ -18,6 +18,12 @@ TEST(SourceError, EveryCaseSurvivesItsJSONForm) {
         {SourceError::layoutChanged("a.example"), R"({"layoutChanged":{"host":"a.example"}})"},
         {SourceError::invalidAnswer("?"), R"({"invalidAnswer":{"host":"?"}})"},
         {SourceError::refused(), R"({"refused":{}})"},
+        // Statuses as they were stored, however wide.
+        {SourceError::http(4'294'967'296, "a"), R"({"http":{"host":"a","status":4294967296}})"},
+        {SourceError::http(-9'223'372'036'854'775'807 - 1, "a"),
+         R"({"http":{"host":"a","status":-9223372036854775808}})"},
+        {SourceError::http(9'223'372'036'854'775'807, "a"),
+         R"({"http":{"host":"a","status":9223372036854775807}})"},
     };
     for (const auto& c : cases) {
         const json written = c.error;
@@ -38,6 +44,8 @@ TEST(SourceError, ReadsOnlyOneCaseMemberHoldingItsPayload) {
         {R"({"http":{"host":"a"}})", std::nullopt},
         {R"({"http":{"status":"404","host":"a"}})", std::nullopt},
         {R"({"http":{"status":404.5,"host":"a"}})", std::nullopt},
+        {R"({"http":{"status":9223372036854775808,"host":"a"}})", std::nullopt},
+        {R"({"http":{"status":18446744073709551615,"host":"a"}})", std::nullopt},
         {R"({"http":{"status":404}})", std::nullopt},
         {R"({"unreachable":{"host":"a","port":8080}})", SourceError::unreachable("a")},
         {R"({"unreachable":{"host":7}})", std::nullopt},

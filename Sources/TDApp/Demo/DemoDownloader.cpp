@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <stop_token>
+#include <string>
 
 namespace td::UpdatesDemo {
 namespace {
@@ -33,6 +34,27 @@ void pause(std::chrono::milliseconds duration, const std::stop_token& stop) {
     }
 }
 
+/// Removes the file it names when it goes out of scope, unless it was kept: a demo transfer that
+/// throws leaves nothing of its own behind.
+class FileUnlessKept {
+public:
+    explicit FileUnlessKept(std::string path) : path_(std::move(path)) {}
+    ~FileUnlessKept() {
+        if (!kept_) {
+            std::error_code ignored;
+            std::filesystem::remove(path_, ignored);
+        }
+    }
+    FileUnlessKept(const FileUnlessKept&) = delete;
+    FileUnlessKept& operator=(const FileUnlessKept&) = delete;
+
+    void keep() noexcept { kept_ = true; }
+
+private:
+    std::string path_;
+    bool kept_ = false;
+};
+
 [[noreturn]] void throwFileError(std::error_code error) {
     throw FileDownloadError::file(error ? error : std::make_error_code(std::errc::io_error));
 }
@@ -50,6 +72,7 @@ HTTPResponse Downloader::download(const URL& url, const FileURL& destination,
     if (!file) {
         throwFileError(std::error_code(errno, std::generic_category()));
     }
+    FileUnlessKept written(destination.path());
     const auto report = [&](std::int64_t received) {
         if (progress) {
             progress(received, total);
@@ -75,6 +98,7 @@ HTTPResponse Downloader::download(const URL& url, const FileURL& destination,
     if (error) {
         throwFileError(error);
     }
+    written.keep();
     return HTTPResponse(200, url, HTTPHeaderFields{{"Content-Length", std::to_string(total)}}, total);
 }
 

@@ -19,7 +19,8 @@ public:
 
     /// The redirect test is not used. Replaces any file at the destination. Throws
     /// `FileDownloadError::file` when the file cannot be written or sized, and
-    /// `FileDownloadError::cancelled` when `stop` is requested during a pause.
+    /// `FileDownloadError::cancelled` when `stop` is requested during a pause; either way the file
+    /// it began is removed.
     HTTPResponse download(const URL& url, const FileURL& destination, const RedirectTest& redirectAllowed,
                           const ProgressSink& progress, std::stop_token stop = {}) const override;
 

@@ -7,7 +7,8 @@
 namespace td::Trash {
 
 /// Moves the item into the freedesktop Trash of its volume (Qt's trash operation). Throws
-/// std::filesystem::filesystem_error when it cannot.
+/// std::filesystem::filesystem_error when it cannot, and without touching the item when the home
+/// Trash cannot be made; nothing is then written outside a Trash.
 void moveToSystemTrash(const FileURL& item);
 
 /// Moves the item into `trash` under its own name, or under the first free numbered name

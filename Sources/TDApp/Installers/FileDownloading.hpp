@@ -64,7 +64,9 @@ public:
     /// Fetches `url` into `destination` (a free name in an existing folder) and returns the final
     /// response, its body saved at the destination. A refused redirect ends the transfer with the
     /// redirect response itself. Throws `FileDownloadError`: `cancelled` once `stop` is requested,
-    /// `file` when the destination is taken by the time the body is complete.
+    /// `file` when the destination is taken by the time the body is complete. A call that throws
+    /// leaves nothing of its own at the destination, and a file that another put there meanwhile
+    /// stays as it is.
     virtual HTTPResponse download(const URL& url, const FileURL& destination,
                                   const RedirectTest& redirectAllowed, const ProgressSink& progress,
                                   std::stop_token stop = {}) const = 0;

@@ -9,16 +9,21 @@
 #include <cerrno>
 #include <exception>
 #include <limits>
+#include <string_view>
 
 namespace td {
 namespace {
 
 constexpr int finalNameTries = 5;
+constexpr std::string_view partialSuffix = ".part";
+/// Bytes in one name on the file systems a downloads folder lies on.
+constexpr std::size_t longestName = 255;
 
 bool isPlainFileName(const std::string& name) {
-    // A NUL would end the name early at the system's calls, so it would name another file.
+    // A NUL would end the name early at the system's calls, so it would name another file. The
+    // partial file's name must fit too, or the whole transfer would be for nothing.
     return FileURL("/" + name).lastPathComponent() == name && !name.starts_with('.') &&
-           name.find('\0') == std::string::npos;
+           name.find('\0') == std::string::npos && name.size() + partialSuffix.size() <= longestName;
 }
 
 bool onVendorHosts(const URL& url, const DownloadRequest& request) {
@@ -212,7 +217,8 @@ void InstallerDownloader::process(const DownloadRequest& request, const std::vec
     }
     setState(request.id, DownloadState::downloading(0, installer.size));
 
-    const auto partial = UniqueName::available(folder_.appending(installer.fileName + ".part"), exists);
+    const auto partial =
+        UniqueName::available(folder_.appending(installer.fileName + std::string(partialSuffix)), exists);
     const auto downloaded = transfer(request, partial, stop);
     if (!downloaded) {
         return; // the state is set already
@@ -245,7 +251,8 @@ std::optional<FileURL> InstallerDownloader::transfer(const DownloadRequest& requ
             },
             stop);
     } catch (...) {
-        removePartial();
+        // Nothing of the download's is left at the partial name; whatever stands there now is
+        // another's.
         if (stop.stop_requested()) {
             removeState(request.id);
         } else {

@@ -23,7 +23,9 @@ std::chrono::milliseconds milliseconds(double seconds) {
 CommandResult ProcessRunner::run(const std::string& tool, const std::vector<std::string>& arguments) const {
     try {
         const auto result = process::runCombined(tool, arguments, milliseconds(timeout_), grace_);
-        return CommandResult{result.exitStatus.value_or(-1), text::repairedUTF8(result.output)};
+        // A tool stopped at the deadline gave no verdict, whatever it exited with once stopped.
+        const int status = result.stoppedAtDeadline ? -1 : result.exitStatus.value_or(-1);
+        return CommandResult{status, text::repairedUTF8(result.output)};
     } catch (const std::system_error& error) {
         return CommandResult{-1, tool + ": " + errorText(error.code().value())};
     }

@@ -20,8 +20,8 @@ public:
     double timeout() const noexcept { return timeout_; }
 
     /// The exit status and the output decoded as UTF-8 (invalid sequences replaced). A tool that
-    /// cannot be launched gives -1 and "<tool>: <reason>"; one stopped at the time-out gives -1
-    /// (unless it had exited already) and what it wrote until then.
+    /// cannot be launched gives -1 and "<tool>: <reason>"; one still running at the time-out is
+    /// stopped and gives -1, whatever it exits with then, and what it wrote until then.
     CommandResult run(const std::string& tool, const std::vector<std::string>& arguments) const override;
 
 private:

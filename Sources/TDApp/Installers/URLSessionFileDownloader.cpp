@@ -48,6 +48,8 @@ URLSessionFileDownloader::URLSessionFileDownloader(std::string userAgent) {
 HTTPResponse URLSessionFileDownloader::download(const URL& url, const FileURL& destination,
                                                 const RedirectTest& redirectAllowed,
                                                 const ProgressSink& progress, std::stop_token stop) const {
+    // What a transfer of an earlier process left when that process was stopped hard goes first.
+    PendingFile::removeAbandoned(destination.parent().path());
     std::optional<PendingFile> file;
     try {
         file.emplace(destination.parent().path(), destination.lastPathComponent());

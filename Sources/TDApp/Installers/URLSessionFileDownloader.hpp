@@ -2,7 +2,10 @@
 // The real file downloader: one transfer over libcurl under the system's HTTP rules (http and
 // https only, TLS verified, no cookies or cache, no content encoding, an idle time-out), the body
 // written as it arrives into a hidden file beside the destination, which takes the destination's
-// name only once the transfer is complete and never replaces a file there.
+// name only once the transfer is complete and never replaces a file there. Each transfer first
+// removes the hidden files of transfers whose process has ended. A program that downloads ignores
+// SIGXFSZ from its start (`processSignals::ignoreFileSizeLimit`), so a file-size limit fails the
+// transfer instead of ending the program.
 
 #include "TDApp/Installers/FileDownloading.hpp"
 #include "TDUpdates/CurlTransfer.hpp"

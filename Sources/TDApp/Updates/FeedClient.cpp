@@ -20,7 +20,6 @@ constexpr std::int64_t referenceOffset = 978'307'200;
 /// is unreadable.
 constexpr double largestSeconds = 9.0e9;
 constexpr double requestTimeout = 60;
-constexpr std::size_t largestCache = std::size_t{64} << 20U;
 constexpr std::size_t largestState = std::size_t{1} << 20U;
 
 std::string secondsSinceReference(Date date) {
@@ -82,7 +81,8 @@ FeedFetchResult FeedClient::refresh() {
 
     std::optional<HTTPResult> answer;
     try {
-        answer = fetcher_->data(request);
+        // Any address may be followed; only the size is bounded.
+        answer = fetcher_->data(request, {}, static_cast<std::int64_t>(largestList));
     } catch (...) {
         // Whatever the fetcher threw, there was no usable answer.
     }
@@ -147,7 +147,7 @@ std::optional<FeedProblem> FeedClient::store(const std::string& body) const {
 }
 
 std::optional<Feed> FeedClient::openCache() const {
-    const auto bytes = fileSystem::readFile(cacheFile_.path(), largestCache);
+    const auto bytes = fileSystem::readFile(cacheFile_.path(), largestList);
     if (!bytes) {
         return std::nullopt;
     }

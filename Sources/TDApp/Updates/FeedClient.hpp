@@ -15,6 +15,7 @@
 #include "TDUpdates/HTTPFetching.hpp"
 #include "TDUpdates/URL.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,10 @@ class FeedClient {
 public:
     using Clock = std::function<Date()>;
 
+    /// The largest list in bytes: a larger download is refused, so that whatever is stored in the
+    /// cache can be read back.
+    static constexpr std::size_t largestList = std::size_t{64} << 20U;
+
     /// Stores the values; reads and writes nothing.
     FeedClient(URL url, Bytes publicKey, FileURL cacheFile, std::shared_ptr<const HTTPFetching> fetcher,
                Clock now = systemClock());
@@ -37,8 +42,8 @@ public:
     /// The state file of a cache file: its name without the last extension, then ".state.json".
     static FileURL stateFile(const FileURL& cacheFile);
 
-    /// Downloads the list once. Never throws: every failure is the result's problem and
-    /// `lastProblem()`.
+    /// Downloads the list once; a body over `largestList` is not read to its end and fails as
+    /// unreachable. Never throws: every failure is the result's problem and `lastProblem()`.
     FeedFetchResult refresh();
     /// The cached list, verified with the feed key on every read; none when the file is missing,
     /// unreadable or does not open.

@@ -3,6 +3,7 @@
 #include "TDApp/Library/LibraryModel.hpp"
 #include "TDCore/Records/RawValue.hpp"
 #include "Tandrel/LibraryPages/WarningRow.hpp"
+#include "Tandrel/Shell/StartDetached.hpp"
 #include "Tandrel/Theme/ElidedLabel.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
 #include "Tandrel/Theme/PathFont.hpp"
@@ -31,11 +32,6 @@ constexpr int fileListMaxHeight = 120;
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-/// Starts a model operation and lets it run on; the model outlives it or ends it.
-void start(QCoro::Task<> task) {
-    (void)task;
 }
 
 QFont fontOfPixels(QFont font, int pixels) {
@@ -185,7 +181,7 @@ void ConfirmSheet::addWarning(const ConfirmWarning& warning, const char* name) {
     if (QPushButton* const button = row->button()) {
         button->setObjectName(QStringLiteral("confirm-allow-button"));
         tint(*button, QPalette::ButtonText, ThemeColor::tdWarn);
-        connect(button, &QPushButton::clicked, this, [this] { start(model_.installHelper()); });
+        connect(button, &QPushButton::clicked, this, [this] { startDetached(model_.installHelper()); });
     }
     column_->addWidget(row);
 }
@@ -203,7 +199,7 @@ void ConfirmSheet::addButtons(const ConfirmSheetContent& content) {
     confirm->setObjectName(QStringLiteral("confirm-button"));
     confirm->setDefault(true);
     confirm->setEnabled(content.confirmEnabled);
-    connect(confirm, &QPushButton::clicked, this, [this] { start(model_.confirmPending()); });
+    connect(confirm, &QPushButton::clicked, this, [this] { startDetached(model_.confirmPending()); });
     row->addWidget(confirm);
     column_->addLayout(row);
 }

@@ -2,6 +2,7 @@
 
 #include "TDApp/Library/LibraryModel.hpp"
 #include "Tandrel/Shell/FailedMovesPopup.hpp"
+#include "Tandrel/Shell/StartDetached.hpp"
 #include "Tandrel/Shell/SymbolIcon.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
 #include "Tandrel/Theme/ThemePalette.hpp"
@@ -21,11 +22,6 @@ constexpr int sidePadding = 20;
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-/// Lets a model operation run to its end on the main thread without waiting for it.
-void startDetached(QCoro::Task<> task) {
-    static_cast<void>(task);
 }
 
 void setTextColor(QWidget& widget, std::optional<ThemeColor> color, const QWidget& reference) {

@@ -139,10 +139,11 @@ QString SnapshotHarness::environmentFolder() {
     return qEnvironmentVariable("TANDREL_SNAPSHOT");
 }
 
-void SnapshotHarness::startupFinished() {
+void SnapshotHarness::startupFinished(int exitStatus) {
     if (!isArmed() || std::exchange(started_, true)) {
         return;
     }
+    exitStatus_ = exitStatus;
     deadline_.setRemainingTime(exposureLimit);
     postRound();
 }
@@ -183,7 +184,7 @@ void SnapshotHarness::finish(const std::optional<QString>& failure) {
         std::cerr << "Snapshot into " << folder_.toStdString() << " failed: " << failure->toStdString()
                   << '\n';
     }
-    QCoreApplication::exit(failure ? 1 : 0);
+    QCoreApplication::exit(failure ? 1 : exitStatus_);
 }
 
 } // namespace td

@@ -32,8 +32,9 @@ public:
 
     /// The program's start-up work (and its demo scenario) has finished: from here the harness
     /// waits for the windows and the event loop, writes the snapshot and quits. Only the first call
-    /// counts; unarmed, nothing happens.
-    void startupFinished();
+    /// counts; unarmed, nothing happens. The program then ends with `exitStatus` (1 for a start
+    /// that failed and shows only its alert), or with 1 when the snapshot could not be written.
+    void startupFinished(int exitStatus = 0);
 
 protected:
     void customEvent(QEvent* event) override;
@@ -45,6 +46,7 @@ private:
 
     QString folder_;
     bool started_ = false;
+    int exitStatus_ = 0;
     int quietRounds_ = 0;
     QDeadlineTimer deadline_;
 };

@@ -2,6 +2,7 @@
 #include "TDApp/Demo/DemoDownloader.hpp"
 #include "TDApp/Demo/DemoVerifier.hpp"
 #include "TDApp/Demo/UpdatesDemo.hpp"
+#include "TDPlatform/FileChanges.hpp"
 #include "TDPlatform/FileSystem.hpp"
 
 #include <future>
@@ -94,6 +95,7 @@ TEST(UpdatesDemoDownloader, CancellingTheSlowPauseEndsTheDownloadAtOnce) {
     } catch (const FileDownloadError& error) {
         EXPECT_EQ(error.kind(), FileDownloadError::Case::cancelled);
     }
+    EXPECT_FALSE(fileSystem::entryExists((folder / "reaper783.dmg.part").path())) << "the begun file stays";
 }
 
 TEST(UpdatesDemoDownloader, ADestinationThatCannotBeOpenedIsAFileError) {

@@ -19,6 +19,8 @@
 #include "TDUpdates/SourceError.hpp"
 #include "TDUpdates/URLSessionFetcher.hpp"
 
+#include <QDir>
+#include <QString>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -163,6 +165,34 @@ TEST(StandardEnvironment, TrashFileUsesTheDesktopTrash) {
     environment.trashFile(home.folder.writeFile("Other.dmg", "rejected too"));
     EXPECT_EQ(fileSystem::readFile((home.folder / "fresh/share/Trash/files/Other.dmg").path(), 100),
               "rejected too");
+}
+
+/// The process's current folder moved for one test, then put back.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const FileURL& folder) : saved_(QDir::currentPath()) {
+        EXPECT_TRUE(QDir::setCurrent(QString::fromStdString(folder.path())));
+    }
+    ~CurrentFolder() { QDir::setCurrent(saved_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    QString saved_;
+};
+
+TEST(StandardEnvironment, TrashFileWritesNothingElsewhereWhenNoTrashCanBeMade) {
+    const TemporaryHome home;
+    const AppEnvironment environment = AppEnvironment::standard();
+    home.folder.writeFile("blocked", "a file where the data folder would be");
+    home.dataHome.set((home.folder / "blocked/share").path());
+    const FileURL work = home.folder.makeFolder("work");
+    const CurrentFolder inWork(work);
+    const FileURL file = home.folder.writeFile("Downloads/Tandrel/Bad.dmg", "rejected");
+
+    EXPECT_THROW(environment.trashFile(file), std::filesystem::filesystem_error);
+    EXPECT_EQ(fileSystem::readFile(file.path(), 100), "rejected");
+    EXPECT_TRUE(std::filesystem::is_empty(work.path())) << "litter in the current folder";
 }
 
 TEST(AppEnvironment, AvailableSpaceMeasuresTheNearestExistingFolder) {

@@ -3,6 +3,7 @@
 #include "Support/TemporaryFolder.hpp"
 #include "TDApp/Installers/InstallerDownloader.hpp"
 #include "TDPlatform/ExtendedAttributes.hpp"
+#include "TDPlatform/FileSystem.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -132,6 +133,7 @@ TEST(InstallerDownloader, RefusesUnsafeNamesAndAddressesBeforeMakingTheFolder) {
         {"Setup.dmg/", "https://maker.com/Setup.dmg"},
         {"", "https://maker.com/Setup.dmg"},
         {std::string("Setup\0.dmg", 10), "https://maker.com/Setup.dmg"},
+        {std::string(247, 'S') + ".dmg", "https://maker.com/Setup.dmg"}, // 256 bytes with ".part"
         {"Setup.dmg", "http://maker.com/Setup.dmg"},
         {"Setup.dmg", "https://maker.com.evil.net/Setup.dmg"},
         {"Setup.dmg", "https://mirror.cdn.example.net/Setup.dmg"},
@@ -144,6 +146,13 @@ TEST(InstallerDownloader, RefusesUnsafeNamesAndAddressesBeforeMakingTheFolder) {
         EXPECT_FALSE(std::filesystem::exists(rig.folder.path())) << c.fileName << " " << c.url;
         EXPECT_TRUE(rig.downloader->destinations().empty()) << c.fileName << " " << c.url;
     }
+
+    // The longest name whose partial name still fits a folder.
+    Rig rig;
+    auto downloads = rig.make({});
+    const std::string longest = std::string(246, 'S') + ".dmg";
+    EXPECT_EQ(rig.run(*downloads, {request("a", longest)}).at("a"),
+              DownloadState::ready(rig.folder.appending(longest)));
 }
 
 TEST(InstallerDownloader, NeedsTheSizePlusATenthRoundedUpAndSaturates) {
@@ -272,6 +281,48 @@ TEST(InstallerDownloader, NumbersTakenNamesOfPartialAndFinalFiles) {
     EXPECT_EQ(rig.downloader->destinations(),
               std::vector<FileURL>{rig.folder.appending("Setup.dmg (2).part")});
     EXPECT_EQ(names(rig.folder), (std::vector<std::string>{"Setup (2).dmg", "Setup.dmg", "Setup.dmg.part"}));
+}
+
+// Another file takes the partial name while the transfer runs; the transfer then refuses to
+// replace it, fails or is stopped. That file is not the download's and stays.
+TEST(InstallerDownloader, LeavesAFileThatTookThePartialNameDuringTheTransfer) {
+    const struct {
+        const char* name;
+        bool fails;
+        bool cancelled;
+        std::optional<DownloadState> expected; // none: the request is gone
+    } cases[] = {
+        {"transfer complete", false, false, failed(DownloadFailure::network())},
+        {"transfer fails", true, false, failed(DownloadFailure::network())},
+        {"transfer stopped", false, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        Gate transfer;
+        auto downloads = rig.make(script([&](DownloadScript& s) {
+            s.gate = &transfer;
+            s.takenBy = "another transfer";
+            s.fails = c.fails;
+        }));
+        downloads->enqueue({request("a", "Setup.dmg")}, rig.teams());
+        ASSERT_TRUE(transfer.awaitArrivals()) << c.name;
+        if (c.cancelled) {
+            downloads->cancel("a");
+        } else {
+            transfer.open();
+        }
+        downloads->idle();
+        const auto states = downloads->states();
+        if (c.expected) {
+            EXPECT_EQ(states, (DownloadStates{{"a", *c.expected}})) << c.name;
+        } else {
+            EXPECT_TRUE(states.empty()) << c.name;
+        }
+        EXPECT_EQ(names(rig.folder), std::vector<std::string>{"Setup.dmg.part"}) << c.name;
+        EXPECT_EQ(fileSystem::readFile(rig.folder.appending("Setup.dmg.part").path(), 100),
+                  "another transfer")
+            << c.name;
+    }
 }
 
 TEST(InstallerDownloader, SaysWhatBecameOfARejectedFile) {

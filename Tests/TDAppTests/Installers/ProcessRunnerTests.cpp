@@ -50,6 +50,7 @@ TEST(ProcessRunner, StopsAToolAndItsChildrenAtTheTimeOut) {
     } cases[] = {
         {"a tool that sleeps", "echo started; exec sleep 30", -1},
         {"a tool that ignores SIGTERM", "trap '' TERM; echo started; while :; do sleep 0.05; done", -1},
+        {"a tool that exits 0 when stopped", "trap 'exit 0' TERM; echo started; while :; do :; done", -1},
         // The tool itself exits, but a grandchild keeps the pipe open.
         {"a grandchild holding the pipe", "echo started; (trap '' TERM; sleep 30) & exit 0", 0},
     };

@@ -61,6 +61,9 @@ struct DownloadScript {
     Gate* gate = nullptr;
     /// Waits at the gate until it opens even when stopped, then answers as if not stopped.
     bool ignoresStop = false;
+    /// Another file that takes the destination's name during the transfer (after the gate), which
+    /// the transfer then refuses to replace, as the network downloader does.
+    std::optional<std::string> takenBy;
 };
 
 class ScriptedDownloader final : public FileDownloading {
@@ -87,12 +90,19 @@ public:
         for (const auto received : script_.progress) {
             progress(received, declared > 0 ? std::optional(declared) : std::nullopt);
         }
-        if (script_.gate && !script_.gate->pass(script_.ignoresStop ? std::stop_token() : stop)) {
-            save(destination, "partial");
+        const bool stopped =
+            script_.gate && !script_.gate->pass(script_.ignoresStop ? std::stop_token() : stop);
+        if (script_.takenBy) {
+            save(destination, *script_.takenBy);
+        }
+        if (stopped) {
             throw FileDownloadError::cancelled();
         }
         if (script_.fails) {
             throw FileDownloadError::transfer("connection reset");
+        }
+        if (script_.takenBy) {
+            throw FileDownloadError::file(std::make_error_code(std::errc::file_exists));
         }
         save(destination, script_.body);
         return HTTPResponse(script_.status, answered, {}, declared);

@@ -1,9 +1,13 @@
+#include "Support/FileSizeLimit.hpp"
 #include "Support/LoopbackServer.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "TDApp/Installers/URLSessionFileDownloader.hpp"
 #include "TDPlatform/FileSystem.hpp"
+#include "TDPlatform/Process.hpp"
+#include "TDPlatform/ProcessSignals.hpp"
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -237,6 +241,55 @@ TEST(URLSessionFileDownloader, FailsOnATakenDestinationAfterTheTransferAndOnTran
         EXPECT_EQ(names(folder.url()), std::vector<std::string>{"Setup.dmg.part"}) << c.name;
     }
     EXPECT_EQ(contents(taken), "someone else's");
+}
+
+// The hidden file of a transfer whose process was stopped hard stays until the next download into
+// its folder; that of a process still running is left alone.
+TEST(URLSessionFileDownloader, FirstRemovesTheHiddenFilesOfEndedTransfers) {
+    LoopbackServer server;
+    server.route("/Setup.dmg", [](const auto&) { return LoopbackResponse::text("installer"); });
+    const auto ended = process::run("/bin/sh", {"-c", "echo $$"}, std::chrono::seconds(10)).output;
+    ASSERT_FALSE(ended.empty());
+    testing::TemporaryFolder folder;
+    const std::string abandoned =
+        ".Setup.dmg.part-" + ended.substr(0, ended.find('\n')) + "-0A1B2C3D.pending";
+    const std::string running = ".Setup.dmg.part-1-0A1B2C3D.pending";
+    folder.writeFile(abandoned, "half an installer");
+    folder.writeFile(running, "another transfer");
+
+    const URLSessionFileDownloader downloader("Tandrel/1.0");
+    EXPECT_EQ(
+        downloader.download(address(server, "/Setup.dmg"), folder / "Setup.dmg.part", allowAll, {}).status,
+        200);
+    EXPECT_EQ(names(folder.url()), (std::vector<std::string>{running, "Setup.dmg.part"}));
+}
+
+// Under the process's file-size limit the transfer fails as a file error and the program goes on,
+// because it ignores SIGXFSZ from its start; the hidden file goes too.
+int downloadBeyondTheFileSizeLimit() {
+    processSignals::ignoreFileSizeLimit();
+    LoopbackServer server;
+    server.route("/Setup.dmg",
+                 [](const auto&) { return LoopbackResponse::text(std::string(256 * 1024, 'x')); });
+    const testing::TemporaryFolder folder;
+    if (!testing::limitFileSize(64 * 1024)) {
+        return 3;
+    }
+    try {
+        URLSessionFileDownloader("Tandrel/1.0")
+            .download(address(server, "/Setup.dmg"), folder / "Setup.dmg.part", allowAll, {});
+        return 4;
+    } catch (const FileDownloadError& error) {
+        if (error.kind() != FileDownloadError::Case::file || error.fileError() != std::errc::file_too_large) {
+            return 5;
+        }
+    }
+    return names(folder.url()).empty() ? 0 : 6;
+}
+
+TEST(URLSessionFileDownloaderDeathTest, AFileSizeLimitFailsTheTransferInsteadOfEndingTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(downloadBeyondTheFileSizeLimit()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(URLSessionFileDownloader, VerifiesTheServersCertificate) {

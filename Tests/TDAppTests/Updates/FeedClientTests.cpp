@@ -255,6 +255,33 @@ TEST(FeedClient, ACacheThatCannotBeStoredIsMalformed) {
     EXPECT_EQ(client.lastDownload(), std::nullopt);
 }
 
+// A list of the largest size is stored and read back; one byte more is not taken at all.
+TEST(FeedClient, RefusesAListLargerThanTheCacheCanHold) {
+    const auto padded = [](std::size_t size) {
+        std::string envelope = sealed(listWith("2.1"));
+        envelope.resize(size, ' ');
+        return envelope;
+    };
+    const struct {
+        const char* name;
+        std::size_t size;
+        FeedFetchResult result;
+        std::string cachedVersion;
+    } cases[] = {
+        {"the largest list", FeedClient::largestList, FeedFetchResult::updated(), "2.1"},
+        {"one byte more", FeedClient::largestList + 1, FeedFetchResult::failed(FeedProblem::unreachable()),
+         "2.0"},
+    };
+    for (const auto& c : cases) {
+        const ClientFolder files;
+        files.writeCache(sealed(listWith("2.0")));
+        auto client =
+            files.client(std::make_shared<ScriptedFetcher>(ScriptedFetcher::replying(200, padded(c.size))));
+        EXPECT_EQ(client.refresh(), c.result) << c.name;
+        EXPECT_EQ(client.cached(), listWith(c.cachedVersion)) << c.name;
+    }
+}
+
 TEST(FeedClient, ProblemClearedBySuccess) {
     const ClientFolder files;
     int calls = 0;

@@ -5,6 +5,7 @@
 
 #include "TDPlatform/Process.hpp"
 #include "Tandrel/Theme/ThemePalette.hpp"
+#include "TandrelTests/Support/AppSnapshot.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,8 @@ TEST(GallerySnapshot, BothAppearancesPicturedAndDescribed) {
     ASSERT_TRUE(QDir(folder).removeRecursively());
     // This program runs on the offscreen platform; the gallery is to use the virtual display.
     const auto result = process::runCombined(runner.toStdString(),
-                                             {"-a", "/usr/bin/env", "QT_QPA_PLATFORM=xcb",
+                                             {"-a", "-n", std::to_string(testing::displayNumber()),
+                                              "/usr/bin/env", "QT_QPA_PLATFORM=xcb",
                                               "TANDREL_SNAPSHOT=" + folder.path().toStdString(), TD_GALLERY},
                                              std::chrono::minutes(3), std::chrono::seconds(5));
     ASSERT_FALSE(result.timedOut) << result.output;

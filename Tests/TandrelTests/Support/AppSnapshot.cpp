@@ -1,0 +1,128 @@
+#include "TandrelTests/Support/AppSnapshot.hpp"
+
+#include "TDPlatform/Process.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <chrono>
+
+namespace td::testing {
+namespace {
+
+using nlohmann::json;
+
+QString screenshots(const std::string& name) {
+    return QStringLiteral(TD_SCREENSHOTS "/") + QString::fromStdString(name);
+}
+
+void forEachWidget(const json& description, const std::function<void(const json&)>& visit) {
+    if (!description.contains("windows")) {
+        return;
+    }
+    for (const json& window : description["windows"]) {
+        visit(window);
+        for (const json& widget : window["widgets"]) {
+            visit(widget);
+        }
+    }
+}
+
+std::string textOf(const json& widget) {
+    for (const char* key : {"text", "title", "placeholderText", "currentText"}) {
+        if (widget.contains(key) && widget[key].is_string()) {
+            return widget[key];
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+int displayNumber() {
+    // Test programs run side by side; each starts its search for a free display elsewhere, so
+    // that two virtual displays are not started on one number at the same moment.
+    return 100 + static_cast<int>(QCoreApplication::applicationPid() % 5000);
+}
+
+const json* AppSnapshot::window(const std::string& name) const {
+    if (!description.contains("windows")) {
+        return nullptr;
+    }
+    for (const json& entry : description["windows"]) {
+        if (entry["name"].get<std::string>().starts_with(name)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<json> AppSnapshot::widgets(const std::string& objectName) const {
+    std::vector<json> found;
+    forEachWidget(description, [&](const json& widget) {
+        if (widget.value("objectName", "") == objectName) {
+            found.push_back(widget);
+        }
+    });
+    return found;
+}
+
+std::string AppSnapshot::text(const std::string& objectName) const {
+    for (const json& widget : widgets(objectName)) {
+        if (auto found = textOf(widget); !found.empty()) {
+            return found;
+        }
+    }
+    return {};
+}
+
+bool AppSnapshot::showsText(const std::string& fragment) const {
+    bool shown = false;
+    forEachWidget(description, [&](const json& widget) {
+        shown = shown || textOf(widget).find(fragment) != std::string::npos;
+    });
+    return shown;
+}
+
+bool canRunApplication() {
+    return !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty();
+}
+
+std::string sampleSandbox(const std::string& name, int bundles, const std::vector<std::string>& options) {
+    const QString folder = screenshots("trees/" + name);
+    QDir(folder).removeRecursively();
+    std::vector<std::string> arguments{folder.toStdString(), "--bundles", std::to_string(bundles), "--seed",
+                                       "1"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const auto made =
+        process::runCombined(TD_SAMPLE_TREE, arguments, std::chrono::minutes(2), std::chrono::seconds(5));
+    return made.exitStatus == 0 ? folder.toStdString() : std::string();
+}
+
+AppSnapshot runApplication(const std::string& name, const std::vector<std::string>& arguments) {
+    const QString folder = screenshots(name);
+    QDir(folder).removeRecursively();
+    // This test program runs on the offscreen platform; the application is to use the display.
+    std::vector<std::string> command{"-a",
+                                     "-n",
+                                     std::to_string(displayNumber()),
+                                     "/usr/bin/env",
+                                     "QT_QPA_PLATFORM=xcb",
+                                     "TANDREL_SNAPSHOT=" + folder.toStdString(),
+                                     TD_TANDREL};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const auto result =
+        process::runCombined(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).toStdString(),
+                             command, std::chrono::minutes(3), std::chrono::seconds(5));
+    AppSnapshot snapshot;
+    snapshot.exitStatus = result.timedOut || !result.exitStatus ? -1 : *result.exitStatus;
+    snapshot.output = result.output;
+    QFile file(folder + QStringLiteral("/widgets.json"));
+    if (file.open(QIODevice::ReadOnly)) {
+        snapshot.description = json::parse(file.readAll().toStdString(), nullptr, false);
+    }
+    return snapshot;
+}
+
+} // namespace td::testing
