@@ -5,6 +5,7 @@
 #include "Tandrel/LibraryPages/ProductTableDelegate.hpp"
 #include "Tandrel/LibraryPages/ProductTableModel.hpp"
 #include "Tandrel/LibraryPages/VersionEditor.hpp"
+#include "Tandrel/Shell/StartDetached.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
 #include "Tandrel/Theme/NoSearchResults.hpp"
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <qcoro/qcorotask.h>
 
 namespace td {
@@ -38,7 +40,17 @@ class OutlineView final : public QTreeView {
 public:
     using QTreeView::QTreeView;
 
+    /// Called when the width the columns share changes.
+    std::function<void()> widthChanged;
+
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTreeView::resizeEvent(event);
+        if (widthChanged) {
+            widthChanged();
+        }
+    }
+
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() == Qt::RightButton) {
             event->accept();
@@ -81,7 +93,9 @@ ProductTable::ProductTable(LibraryModel& model, Workspace& workspace, QWidget* p
     grid->setContentsMargins(0, 0, 0, 0);
     items_ = new ProductTableModel(
         model_, [] { return std::chrono::system_clock::now(); }, Calendar::current(), this);
-    view_ = new OutlineView(area);
+    auto* outline = new OutlineView(area);
+    outline->widthChanged = [this] { fitColumns(); };
+    view_ = outline;
     view_->setObjectName(QStringLiteral("product-table-view"));
     view_->setModel(items_);
     auto* delegate = new ProductTableDelegate(view_);
@@ -321,7 +335,7 @@ std::unique_ptr<QMenu> ProductTable::makeMenu(const RowIDs& ids) {
             break;
         case RowMenuItem::useFoundVersion:
             connect(action, &QAction::triggered, this,
-                    [this, id = items.update->productID] { (void)useFoundVersion(model_, id); });
+                    [this, id = items.update->productID] { startDetached(useFoundVersion(model_, id)); });
             break;
         case RowMenuItem::showInFinder:
             connect(action, &QAction::triggered, this, [this, ids] {
@@ -380,12 +394,17 @@ void ProductTable::pressFileAction(const QModelIndex& index) {
 
 void ProductTable::applyColumnWidths(bool showsBrand) {
     showsBrand_ = showsBrand;
-    QHeaderView& header = *view_->header();
-    for (int column = 0; column < productColumnCount; ++column) {
-        const ColumnWidths widths = columnWidths(static_cast<ProductColumn>(column), showsBrand);
-        header.resizeSection(column, widths.ideal);
-    }
     view_->setColumnHidden(static_cast<int>(ProductColumn::brand), !showsBrand);
+    fitColumns();
+}
+
+void ProductTable::fitColumns() {
+    const auto widths = fitColumnWidths(showsBrand_, view_->viewport()->width());
+    for (int column = 0; column < productColumnCount; ++column) {
+        if (!view_->isColumnHidden(column)) {
+            view_->header()->resizeSection(column, widths[static_cast<std::size_t>(column)]);
+        }
+    }
 }
 
 void ProductTable::clampColumn(int column, int width) {

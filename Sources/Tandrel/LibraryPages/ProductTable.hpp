@@ -75,6 +75,8 @@ private:
     void showContextMenu(const QPoint& position);
     void pressFileAction(const QModelIndex& index);
     void applyColumnWidths(bool showsBrand);
+    /// Shares the view's width among the columns as their widths allow.
+    void fitColumns();
     void clampColumn(int column, int width);
     void applyColours();
 

@@ -58,6 +58,27 @@ ColumnWidths columnWidths(ProductColumn column, bool showsBrand) {
     return {};
 }
 
+std::array<int, productColumnCount> fitColumnWidths(bool showsBrand, int available) {
+    std::array<int, productColumnCount> widths{};
+    int ideal = 0;
+    int minimum = 0;
+    for (int column = 0; column < productColumnCount; ++column) {
+        const ColumnWidths limits = columnWidths(static_cast<ProductColumn>(column), showsBrand);
+        ideal += limits.ideal;
+        minimum += limits.minimum;
+    }
+    const double share = available >= ideal ? 1.0
+                         : available <= minimum
+                             ? 0.0
+                             : static_cast<double>(available - minimum) / (ideal - minimum);
+    for (int column = 0; column < productColumnCount; ++column) {
+        const ColumnWidths limits = columnWidths(static_cast<ProductColumn>(column), showsBrand);
+        widths[static_cast<std::size_t>(column)] =
+            limits.minimum + static_cast<int>(share * (limits.ideal - limits.minimum));
+    }
+    return widths;
+}
+
 std::string architecturesText(ArchSet architectures) {
     const bool arm = architectures.contains(Arch::arm64);
     const bool intel64 = architectures.contains(Arch::x86_64);

@@ -15,6 +15,7 @@
 #include "Tandrel/Theme/ColoredText.hpp"
 #include "Tandrel/Theme/FormatChipLook.hpp"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ struct ColumnWidths {
 std::string columnTitle(ProductColumn column);
 /// The Brand column is 0 wide unless it is shown.
 ColumnWidths columnWidths(ProductColumn column, bool showsBrand);
+
+/// The widths of the six columns in `available` pixels: the ideal widths where they fit, else
+/// each column shrunk toward its minimum by the same share of its room, down to the minimums.
+std::array<int, productColumnCount> fitColumnWidths(bool showsBrand, int available);
 
 /// "Apple silicon and Intel", "Apple silicon", "Intel only" or "Architecture not known".
 std::string architecturesText(ArchSet architectures);

@@ -1,6 +1,7 @@
 #include "Tandrel/LibraryPages/VersionEditor.hpp"
 
 #include "TDApp/Updates/UpdateRows.hpp"
+#include "Tandrel/Shell/StartDetached.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/ThemePalette.hpp"
 
@@ -82,7 +83,7 @@ VersionEditor::VersionEditor(const ProductUpdate& update, SaveAction save, QWidg
     saveButton_->setObjectName(QStringLiteral("version-editor-save"));
     // Return anywhere in the sheet, the field included, presses the default button: one path.
     saveButton_->setDefault(true);
-    connect(saveButton_, &QPushButton::clicked, this, [this] { (void)commit(); });
+    connect(saveButton_, &QPushButton::clicked, this, [this] { startDetached(commit()); });
     buttons->addWidget(saveButton_);
     column->addLayout(buttons);
 

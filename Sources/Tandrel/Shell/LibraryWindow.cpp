@@ -3,6 +3,7 @@
 #include "TDApp/Library/DiskFacts.hpp"
 #include "TDApp/Library/LibraryModel.hpp"
 #include "TDCore/Records/RawValue.hpp"
+#include "Tandrel/LibraryPages/BrandPage.hpp"
 #include "Tandrel/LibraryPages/ConfirmSheet.hpp"
 #include "Tandrel/Relief/ReliefPanel.hpp"
 #include "Tandrel/Shell/Banners.hpp"
@@ -205,7 +206,7 @@ QWidget* LibraryWindow::makePage(DetailPage page) {
     case DetailPage::scanning:
         return scanningPanel();
     case DetailPage::brand:
-        return placeholderPage(qText(texts::text("All plugins")), QStringLiteral("page-brand"));
+        return new BrandPage(services_.model, services_.workspace, services_.facts, services_.savePanel);
     case DetailPage::updates:
         return placeholderPage(qText(texts::text("Updates")), QStringLiteral("page-updates"));
     case DetailPage::issues:
@@ -234,6 +235,11 @@ void LibraryWindow::showDetail() {
     }
     detail_->setCurrentWidget(widget);
     search_->setPlaceholderText(qText(searchPrompt(selection_)));
+    if (auto* brandPage = qobject_cast<BrandPage*>(widget)) {
+        brandPage->setBrands(choice.brandIDs);
+        brandPage->setFormat(format_);
+        brandPage->setQuery(SearchQuery(searchText().toStdString()));
+    }
 }
 
 void LibraryWindow::updateToolbar() {
@@ -283,12 +289,19 @@ void LibraryWindow::setSelection(SidebarSelection selection) {
 
 void LibraryWindow::setFormat(std::optional<PluginFormat> format) {
     format_ = format;
+    if (auto* brandPage = qobject_cast<BrandPage*>(page(DetailPage::brand))) {
+        brandPage->setFormat(format_);
+    }
 }
 
 QString LibraryWindow::searchText() const {
     return search_->text();
 }
 
-void LibraryWindow::searchChanged() {}
+void LibraryWindow::searchChanged() {
+    if (auto* brandPage = qobject_cast<BrandPage*>(page(DetailPage::brand))) {
+        brandPage->setQuery(SearchQuery(searchText().toStdString()));
+    }
+}
 
 } // namespace td

@@ -140,6 +140,13 @@ TEST(ProductTableCells, ColumnWidths) {
     EXPECT_EQ(columnWidths(ProductColumn::brand, true), (ColumnWidths{90, 140, 220}));
     EXPECT_EQ(columnWidths(ProductColumn::brand, false), (ColumnWidths{0, 0, 0}));
     EXPECT_EQ(columnWidths(ProductColumn::status, false), (ColumnWidths{140, 200, std::nullopt}));
+
+    using Widths = std::array<int, productColumnCount>;
+    // Ideal widths sum to 1000 with the Brand column (minimums 700), 860 without it (minimums 610).
+    EXPECT_EQ(fitColumnWidths(true, 1200), (Widths{300, 140, 200, 80, 80, 200}));
+    EXPECT_EQ(fitColumnWidths(true, 850), (Widths{250, 115, 175, 70, 70, 170}));
+    EXPECT_EQ(fitColumnWidths(true, 500), (Widths{200, 90, 150, 60, 60, 140}));
+    EXPECT_EQ(fitColumnWidths(false, 860), (Widths{300, 0, 200, 80, 80, 200}));
 }
 
 } // namespace

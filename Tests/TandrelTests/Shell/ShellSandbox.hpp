@@ -17,6 +17,39 @@
 
 namespace td::testing {
 
+/// The system Components folder of a sandbox whose system folder is `system`.
+inline FileURL componentsIn(const FileURL& system) {
+    return system.appending("Library/Audio/Plug-Ins/Components");
+}
+
+inline FileURL proQ3In(const FileURL& system) {
+    return system.appending("Library/Audio/Plug-Ins/VST3/FabFilter Pro-Q 3.vst3");
+}
+
+/// Writes a FabFilter "Pro-Q 3" VST3 and a "FabFilter Pro-Q 4.component" into the sandbox's system
+/// folder: the products the demo version list knows.
+inline void writeProQ(const FileURL& system) {
+    SampleBundle proQ;
+    proQ.url = proQ3In(system);
+    proQ.format = PluginFormat::vst3;
+    proQ.vendorName = "FabFilter";
+    proQ.productName = "Pro-Q 3";
+    proQ.bundleID = "com.fabfilter.Pro-Q.3";
+    proQ.version = "3.21";
+    proQ.build = "3.21";
+    proQ.cpuTypes = {0x0100000CU};
+    proQ.write();
+
+    SampleBundle obstacle = proQ;
+    obstacle.url = componentsIn(system).appending("FabFilter Pro-Q 4.component");
+    obstacle.format = PluginFormat::au;
+    obstacle.productName = "Pro-Q 4";
+    obstacle.bundleID = "com.fabfilter.Pro-Q.AU.4";
+    obstacle.version = "4.01";
+    obstacle.build = "4.01";
+    obstacle.write();
+}
+
 struct ShellSandbox {
     /// The tree of `bundles` entries (40 and more plant every kind of issue), with a FabFilter
     /// "Pro-Q 3" VST3 and a "FabFilter Pro-Q 4.component" in the system Components when asked.
@@ -30,8 +63,8 @@ struct ShellSandbox {
     }
 
     FileURL system() const { return folder / "system"; }
-    FileURL components() const { return system().appending("Library/Audio/Plug-Ins/Components"); }
-    FileURL proQ3() const { return system().appending("Library/Audio/Plug-Ins/VST3/FabFilter Pro-Q 3.vst3"); }
+    FileURL components() const { return componentsIn(system()); }
+    FileURL proQ3() const { return proQ3In(system()); }
 
     void start() const { QCoro::waitFor(model->start()); }
     /// Waits until every file of the inventory has its size.
@@ -56,27 +89,7 @@ struct ShellSandbox {
     std::unique_ptr<LibraryModel> model;
 
 private:
-    void addProQ() const {
-        SampleBundle proQ;
-        proQ.url = proQ3();
-        proQ.format = PluginFormat::vst3;
-        proQ.vendorName = "FabFilter";
-        proQ.productName = "Pro-Q 3";
-        proQ.bundleID = "com.fabfilter.Pro-Q.3";
-        proQ.version = "3.21";
-        proQ.build = "3.21";
-        proQ.cpuTypes = {0x0100000CU};
-        proQ.write();
-
-        SampleBundle obstacle = proQ;
-        obstacle.url = components().appending("FabFilter Pro-Q 4.component");
-        obstacle.format = PluginFormat::au;
-        obstacle.productName = "Pro-Q 4";
-        obstacle.bundleID = "com.fabfilter.Pro-Q.AU.4";
-        obstacle.version = "4.01";
-        obstacle.build = "4.01";
-        obstacle.write();
-    }
+    void addProQ() const { writeProQ(system()); }
 };
 
 } // namespace td::testing
