@@ -3,7 +3,7 @@
 // - BuildRows: the rows and the table's item model for the search "e", against Floor, a plain loop
 //   that applies the same search to the same products' names and brands' names.
 // - Keystroke: the rows and the item model again after one keystroke ("e" to "ec" and back),
-//   against the floor of the new search. Goal: both within 2x of their floors at both sizes, and a
+//   against the floor of the same searches in turn. Goal: both within 2x of their floors at both sizes, and a
 //   keystroke at 5,000 bundles under one 60 Hz frame (16.7 ms).
 // - EveryStatus: every product row's status, latest release and chips, as a table that shows all
 //   its rows asks for them, beside LinearLookup, the same rows found by a linear search of the
@@ -72,11 +72,14 @@ void counters(benchmark::State& state, const Library& library) {
     state.counters["products"] = static_cast<double>(products);
 }
 
-void Floor(benchmark::State& state, const char* search) {
+/// Applies the search to every product's name and brand's name; with two searches, alternately.
+void Floor(benchmark::State& state, const char* search, const char* next) {
     const Library& library = Library::ofSize(bundlesOf(state));
-    const SearchQuery query(search);
+    const SearchQuery queries[] = {SearchQuery(search), SearchQuery(next)};
     const auto brands = library.brands();
+    std::size_t typed = 0;
     for (auto _ : state) {
+        const SearchQuery& query = queries[typed++ % 2];
         std::size_t matches = 0;
         for (const Brand* brand : brands) {
             for (const Product& product : brand->products) {
@@ -150,9 +153,12 @@ void LinearLookup(benchmark::State& state) {
 constexpr int smallTree = 5000;
 constexpr int largeTree = 50000;
 
-BENCHMARK_CAPTURE(Floor, search_e, "e")->Arg(smallTree)->Arg(largeTree)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Floor, search_e, "e", "e")->Arg(smallTree)->Arg(largeTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildRows)->Arg(smallTree)->Arg(largeTree)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Floor, search_ec, "ec")->Arg(smallTree)->Arg(largeTree)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Floor, keystrokes, "ec", "e")
+    ->Arg(smallTree)
+    ->Arg(largeTree)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Keystroke)->Arg(smallTree)->Arg(largeTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(EveryStatus)->Arg(smallTree)->Arg(largeTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(LinearLookup)->Arg(smallTree)->Arg(largeTree)->Unit(benchmark::kMillisecond);
