@@ -46,10 +46,10 @@ std::size_t LibraryModel::visibleUpdatesCount(const std::set<std::string>& produ
     if (!report) {
         return 0;
     }
-    const auto available = report->available();
     return static_cast<std::size_t>(
-        std::count_if(available.begin(), available.end(),
-                      [&](const ProductUpdate& row) { return productIDs.contains(row.productID); }));
+        std::count_if(report->products.begin(), report->products.end(), [&](const ProductUpdate& row) {
+            return row.state == UpdateState::updateAvailable && productIDs.contains(row.productID);
+        }));
 }
 
 std::size_t LibraryModel::updateCount() const {

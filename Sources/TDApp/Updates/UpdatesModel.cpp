@@ -67,6 +67,7 @@ std::optional<DownloadRequest> request(const std::string& id, const std::string&
 struct UpdatesModel::Rebuilt {
     std::optional<Date> lastDownload;
     UpdateReport report;
+    ProductRows productRows;
     Successors successors;
     bool hasList = false;
     /// Filled only when asked for and a list was read.
@@ -234,6 +235,7 @@ UpdatesModel::Rebuilt UpdatesModel::rebuild(const FeedClient& client, Store& sto
     const auto catalog = appsCatalog(feed);
     const auto apps = locator ? InstalledApps::find(catalog, *locator) : std::vector<InstalledApp>{};
     rebuilt.report = UpdateReport::build(inventory.catalog(), apps, feed, manual, skipped);
+    rebuilt.productRows = productRowsOf(rebuilt.report);
     rebuilt.successors =
         feed ? Supersession::successors(inventory.catalog(), feed->successors) : Successors{};
     if (feed && wantCandidates) {
@@ -253,6 +255,8 @@ QCoro::Task<> UpdatesModel::refreshWith(std::shared_ptr<const Inventory> invento
     auto rebuilt = co_await rebuilding;
     assign(lastDownload_, rebuilt.lastDownload, &UpdatesModel::lastDownloadChanged);
     auto requests = installerRequests(rebuilt.report);
+    // An equal report keeps its rows where they were, so the new positions hold for either.
+    productRows_ = std::move(rebuilt.productRows);
     assign(report_, OptionalReport(std::move(rebuilt.report)), &UpdatesModel::reportChanged);
     IDSet kept;
     std::copy_if(selection_.begin(), selection_.end(), std::inserter(kept, kept.end()),
@@ -386,10 +390,17 @@ std::optional<ProductUpdate> UpdatesModel::update(const std::string& productID) 
     if (!report_) {
         return std::nullopt;
     }
-    const auto row =
-        std::find_if(report_->products.begin(), report_->products.end(),
-                     [&](const ProductUpdate& product) { return product.productID == productID; });
-    return row == report_->products.end() ? std::nullopt : std::optional(*row);
+    const auto row = productRows_.find(productID);
+    return row == productRows_.end() ? std::nullopt : std::optional(report_->products[row->second]);
+}
+
+UpdatesModel::ProductRows UpdatesModel::productRowsOf(const UpdateReport& report) {
+    ProductRows rows;
+    rows.reserve(report.products.size());
+    for (std::size_t index = 0; index < report.products.size(); ++index) {
+        rows.try_emplace(report.products[index].productID, index);
+    }
+    return rows;
 }
 
 std::optional<AppUpdate> UpdatesModel::appUpdate(const std::string& key) const {

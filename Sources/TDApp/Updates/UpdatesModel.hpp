@@ -29,6 +29,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace td {
@@ -184,6 +185,10 @@ signals:
 
 private:
     struct Rebuilt;
+    /// The position of each product's row in the report, by product ID; the first row of an ID
+    /// counts.
+    using ProductRows = std::unordered_map<std::string, std::size_t>;
+    static ProductRows productRowsOf(const UpdateReport& report);
 
     /// Stores the value; tells the observers only when it differs.
     template <typename T>
@@ -205,6 +210,8 @@ private:
     const std::shared_ptr<InstallerDownloader> downloader_;
 
     OptionalReport report_;
+    /// Where `update` finds a product's row in `report_`: made with each report.
+    ProductRows productRows_;
     bool isDownloading_ = false;
     OptionalProblem problem_;
     OptionalDate lastDownload_;

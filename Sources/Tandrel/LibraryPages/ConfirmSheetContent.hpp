@@ -5,6 +5,7 @@
 
 #include "TDApp/Operations/ConfirmationSummary.hpp"
 #include "TDCore/Records/PluginFormat.hpp"
+#include "Tandrel/Theme/ColoredText.hpp"
 #include "Tandrel/Theme/ThemeColor.hpp"
 
 #include <optional>
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace td {
-
-/// A text and the theme colour it is drawn in.
-struct ColoredText {
-    std::string text;
-    ThemeColor color = ThemeColor::tdInk;
-    friend bool operator==(const ColoredText&, const ColoredText&) = default;
-};
 
 /// One destination row: "3 VST3 files" and "→ ~/Library/…", in the summary's order.
 struct ConfirmDestinationRow {

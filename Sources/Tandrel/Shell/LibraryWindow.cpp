@@ -3,6 +3,7 @@
 #include "TDApp/Library/DiskFacts.hpp"
 #include "TDApp/Library/LibraryModel.hpp"
 #include "TDCore/Records/RawValue.hpp"
+#include "Tandrel/LibraryPages/BrandPage.hpp"
 #include "Tandrel/LibraryPages/ConfirmSheet.hpp"
 #include "Tandrel/LibraryPages/HistoryPage.hpp"
 #include "Tandrel/LibraryPages/IssuesPage.hpp"
@@ -210,7 +211,7 @@ QWidget* LibraryWindow::makePage(DetailPage page) {
     case DetailPage::scanning:
         return scanningPanel();
     case DetailPage::brand:
-        return placeholderPage(qText(texts::text("All plugins")), QStringLiteral("page-brand"));
+        return new BrandPage(services_.model, services_.workspace, services_.facts, services_.savePanel);
     case DetailPage::updates: {
         auto* const updates = new UpdatesPage(
             services_.model, services_.workspace, services_.facts,
@@ -254,6 +255,11 @@ void LibraryWindow::showDetail() {
     }
     detail_->setCurrentWidget(widget);
     search_->setPlaceholderText(qText(searchPrompt(selection_)));
+    if (auto* brandPage = qobject_cast<BrandPage*>(widget)) {
+        brandPage->setBrands(choice.brandIDs);
+        brandPage->setFormat(format_);
+        brandPage->setQuery(SearchQuery(searchText().toStdString()));
+    }
 }
 
 void LibraryWindow::updateToolbar() {
@@ -303,6 +309,9 @@ void LibraryWindow::setSelection(SidebarSelection selection) {
 
 void LibraryWindow::setFormat(std::optional<PluginFormat> format) {
     format_ = format;
+    if (auto* brandPage = qobject_cast<BrandPage*>(page(DetailPage::brand))) {
+        brandPage->setFormat(format_);
+    }
 }
 
 QString LibraryWindow::searchText() const {
@@ -322,6 +331,9 @@ void LibraryWindow::searchChanged() {
     }
     if (auto* updates = qobject_cast<UpdatesPage*>(page(DetailPage::updates))) {
         updates->setQuery(query);
+    }
+    if (auto* brandPage = qobject_cast<BrandPage*>(page(DetailPage::brand))) {
+        brandPage->setQuery(query);
     }
 }
 

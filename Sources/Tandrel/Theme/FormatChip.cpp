@@ -30,27 +30,39 @@ QFont FormatChip::chipFont(bool struck) {
     return font;
 }
 
-QSize FormatChip::sizeHint() const {
-    const QFontMetricsF metrics(chipFont(look_.struck));
-    const auto textWidth = static_cast<int>(std::ceil(metrics.horizontalAdvance(text())));
+QSize FormatChip::sizeFor(const FormatChipLook& look) {
+    const QFontMetricsF metrics(chipFont(look.struck));
+    const auto textWidth =
+        static_cast<int>(std::ceil(metrics.horizontalAdvance(QString::fromStdString(look.label))));
     return {textWidth + 2 * horizontalPadding, chipHeight};
 }
 
-void FormatChip::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+QSize FormatChip::sizeHint() const {
+    return sizeFor(look_);
+}
+
+void FormatChip::paint(QPainter& painter, const QRect& rect, const FormatChipLook& look,
+                       Appearance appearance) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     // The border is drawn inside the chip's rectangle: a stroke centred on the edge would lose its
     // outer half to the widget's clip.
-    QPen border(themeColor(look_.border, *this), 1);
+    QPen border(themeColor(look.border, appearance), 1);
     border.setJoinStyle(Qt::MiterJoin);
     border.setMiterLimit(10);
     painter.setPen(border);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.drawRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
 
-    painter.setFont(chipFont(look_.struck));
-    painter.setPen(themeColor(look_.text, *this));
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    painter.setFont(chipFont(look.struck));
+    painter.setPen(themeColor(look.text, appearance));
+    painter.drawText(rect, Qt::AlignCenter, QString::fromStdString(look.label));
+    painter.restore();
+}
+
+void FormatChip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, rect(), look_, appearanceOf(palette()));
 }
 
 } // namespace td

@@ -6,7 +6,6 @@
 namespace td {
 
 QFont pathFont(const QWidget& widget) {
-    constexpr double pathPixels = 11.5;
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(pathPixels * 72.0 / widget.logicalDpiY());
     return font;

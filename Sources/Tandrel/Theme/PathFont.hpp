@@ -7,8 +7,10 @@ class QWidget;
 
 namespace td {
 
-/// The path font for `widget`. Pixel sizes are whole numbers, so the size is given in points for
-/// the widget's logical resolution.
+inline constexpr double pathPixels = 11.5;
+
+/// Pixel sizes are whole numbers, so the size is given in points for the widget's logical
+/// resolution.
 QFont pathFont(const QWidget& widget);
 
 } // namespace td

@@ -42,6 +42,26 @@ std::unique_ptr<UpdatesModel> modelIn(const ModelWorld& world) {
     return std::make_unique<UpdatesModel>(world.environment(), [] { return now; });
 }
 
+// The lookup of a product's row answers from each new report: every row by its ID, and none for
+// a product that a later report no longer lists.
+TEST(UpdatesModel, ProductLookupFollowsEachReport) {
+    ModelWorld world;
+    world.cache(listForTwoBrands());
+    const auto model = modelIn(world);
+    EXPECT_FALSE(model->update("acme|p").has_value());
+
+    await(model->refresh(inventoryOf(twoBrands())));
+    for (const ProductUpdate& row : model->report()->products) {
+        EXPECT_EQ(model->update(row.productID), row) << row.productID;
+    }
+
+    await(model->refresh(inventoryOf(Catalog{{brand("beta", {product("beta", "r", "1.0")})}, {}, {}})));
+    ASSERT_EQ(model->report()->products.size(), 1U);
+    EXPECT_FALSE(model->update("acme|p").has_value());
+    ASSERT_TRUE(model->update("beta|r").has_value());
+    EXPECT_EQ(model->update("beta|r")->name, model->report()->products.front().name);
+}
+
 TEST(UpdatesModel, RefreshBuildsTheReportAndItsRequests) {
     ModelWorld world;
     world.cache(listForTwoBrands());
