@@ -61,14 +61,6 @@ QWidget* scanningPanel() {
     return panel;
 }
 
-/// A page whose view is not built yet: its title alone.
-QWidget* placeholderPage(const QString& title, const QString& name) {
-    auto* page = new PageScroll;
-    page->setObjectName(name);
-    page->column().addWidget(new SectionTitle(title));
-    return page;
-}
-
 QToolButton* toolbarButton(const QString& text, const char* symbol, const QString& help) {
     auto* button = new QToolButton;
     button->setText(text);
