@@ -377,6 +377,7 @@ QCoro::Task<> LibraryModel::measure(std::vector<Miss> misses) {
             setSize(entry.path, entry.bytes);
         }
     }
+    emit sizesMeasured();
 }
 
 void LibraryModel::setSize(const std::string& path, std::int64_t bytes) {

@@ -14,6 +14,7 @@
 #include "Tandrel/Shell/LaunchOptions.hpp"
 #include "Tandrel/Shell/LibraryWindow.hpp"
 #include "Tandrel/Shell/StartDetached.hpp"
+#include "Tandrel/Snapshot/BenchmarkProbe.hpp"
 #include "Tandrel/Snapshot/SnapshotHarness.hpp"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ struct TandrelApp::Parts {
     DialogSavePanel savePanel;
     Exporter exporter;
     LibraryWindow window;
+    BenchmarkProbe probe{BenchmarkProbe::environmentMode(), model, window};
 };
 
 int TandrelApp::run(QApplication& application) {
