@@ -37,6 +37,8 @@ done
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+export XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 sandboxes=$PWD/$build/launch-sandboxes
 
 sandbox() { echo "$sandboxes/$1"; }
@@ -87,9 +89,9 @@ launch() {
   local appRuns=$scratch/app-$size summaryRuns=$scratch/summary-$size bareRuns=$scratch/bare-$size
   : >"$appRuns" && : >"$summaryRuns" && : >"$bareRuns"
   forgetLibrary "$folder"
-  TANDREL_BENCHMARK_PROBE=first-brands "$app" --sandbox "$folder" >/dev/null # warm-up, fills a WARM cache
-  TD_SANDBOX=$folder "$td" summary >/dev/null
-  "$bare" >/dev/null
+  TANDREL_BENCHMARK_PROBE=first-brands "$app" --sandbox "$folder" >/dev/null 2>&1 # warm-up, fills a WARM cache
+  TD_SANDBOX=$folder "$td" summary >/dev/null 2>&1
+  "$bare" >/dev/null 2>&1
   for _ in $(seq "$runs"); do
     forgetLibrary "$folder"
     TANDREL_BENCHMARK_PROBE=first-brands timed "$appRuns" "$app" --sandbox "$folder"
@@ -112,7 +114,7 @@ responsiveness() {
   local folder
   folder=$(sandbox "$responsiveSize")
   forgetLibrary "$folder"
-  TANDREL_BENCHMARK_PROBE=sizes "$app" --sandbox "$folder" >/dev/null # warm-up, fills a WARM cache
+  TANDREL_BENCHMARK_PROBE=sizes "$app" --sandbox "$folder" >/dev/null 2>&1 # warm-up, fills a WARM cache
   : >"$scratch/output"
   for _ in $(seq "$runs"); do
     forgetLibrary "$folder"
