@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <set>
@@ -289,16 +290,21 @@ QCoro::Task<std::string> LibraryModel::helperSelfTest() {
     co_return co_await testing;
 }
 
+// In the order of `ScanResult::all()`, then the data items, without copying the records.
 std::vector<FileURL> LibraryModel::sizedFilesOf(const Inventory& inventory) {
+    const ScanResult& scan = inventory.scan();
     std::vector<FileURL> urls;
-    for (const auto& record : inventory.scan().all()) {
-        urls.push_back(record.url);
+    urls.reserve(scan.plugins.size() + scan.legacyDisabled.size() + scan.unused.size() +
+                 scan.dataItems.size() + scan.unusedDataItems.size());
+    for (const auto* records : {&scan.plugins, &scan.legacyDisabled, &scan.unused}) {
+        for (const auto& record : *records) {
+            urls.push_back(record.url);
+        }
     }
-    for (const auto& item : inventory.scan().dataItems) {
-        urls.push_back(item.url);
-    }
-    for (const auto& item : inventory.scan().unusedDataItems) {
-        urls.push_back(item.url);
+    for (const auto* items : {&scan.dataItems, &scan.unusedDataItems}) {
+        for (const auto& item : *items) {
+            urls.push_back(item.url);
+        }
     }
     return urls;
 }
@@ -377,6 +383,7 @@ QCoro::Task<> LibraryModel::measure(std::vector<Miss> misses) {
             setSize(entry.path, entry.bytes);
         }
     }
+    emit sizesMeasured();
 }
 
 void LibraryModel::setSize(const std::string& path, std::int64_t bytes) {

@@ -158,6 +158,9 @@ public:
 signals:
     void inventoryChanged();
     void sizesChanged();
+    /// A size refresh, or the measurement after a rescan that found files without a size, has put
+    /// the last of its sizes in `sizes`.
+    void sizesMeasured();
     void isScanningChanged();
     void isRunningChanged();
     void historyChanged();

@@ -17,7 +17,6 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <memory>
 #include <optional>
 
 namespace td {
@@ -250,21 +249,23 @@ void Sidebar::showPages() {
     }
 }
 
+// The brand rows are added or removed in one step: the list lays out all its rows at each change
+// of their number, so row by row the rebuild would grow with the square of the brands.
 void Sidebar::showBrands() {
     // After the pages, the header and the search field; before the expand row.
     const int first = static_cast<int>(description_.pages.size()) + 2;
     const auto wanted = static_cast<int>(description_.brands.size());
+    const int shown = list_->row(expandItem_) - first;
+    if (shown < wanted) {
+        list_->insertItems(first + shown, QStringList(wanted - shown, QString()));
+    } else if (shown > wanted) {
+        list_->model()->removeRows(first + wanted, shown - wanted);
+    }
     for (int index = 0; index < wanted; ++index) {
         const SidebarBrandRow& brand = description_.brands[static_cast<std::size_t>(index)];
-        if (list_->item(first + index) == expandItem_) {
-            list_->insertItem(first + index, QString());
-        }
         QListWidgetItem* row = list_->item(first + index);
         row->setText(qText(brand.name));
         tag(*row, brand.item, brand.badge);
-    }
-    while (list_->item(first + wanted) != expandItem_) {
-        const std::unique_ptr<QListWidgetItem> surplus(list_->takeItem(first + wanted));
     }
     expandItem_->setHidden(!description_.expandTitle);
     expandButton_->setText(qText(description_.expandTitle.value_or(std::string())));

@@ -16,6 +16,7 @@
 #include "Tandrel/Shell/LaunchOptions.hpp"
 #include "Tandrel/Shell/LibraryWindow.hpp"
 #include "Tandrel/Shell/StartDetached.hpp"
+#include "Tandrel/Snapshot/BenchmarkProbe.hpp"
 #include "Tandrel/Snapshot/SnapshotHarness.hpp"
 
 #include <QAction>
@@ -68,6 +69,7 @@ struct TandrelApp::Parts {
         }
         return *madeUpdater;
     }
+    BenchmarkProbe probe{BenchmarkProbe::environmentMode(), model, window};
 };
 
 int TandrelApp::run(QApplication& application) {

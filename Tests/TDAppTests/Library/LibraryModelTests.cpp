@@ -268,6 +268,24 @@ TEST(LibraryModel, CacheIsKeyedByExactModificationTime) {
     EXPECT_FALSE(model.sizes().contains(files[2].path()));
 }
 
+// The start-up's measurement says when its last chunk is in; a rescan that finds a file without
+// a size says so again once that file is in.
+TEST(LibraryModel, SizesMeasuredFollowsTheLastSize) {
+    FlatSandbox sandbox(450);
+    CountingSizer counting;
+    LibraryModel model(sandbox.environment, sandbox.scanner(), counting.sizer());
+    std::vector<std::size_t> measured; // entries in sizes at each signal
+    QObject::connect(&model, &LibraryModel::sizesMeasured, [&] { measured.push_back(model.sizes().size()); });
+    run(model.start());
+    ASSERT_TRUE(eventually([&] { return !measured.empty(); }));
+    EXPECT_EQ(measured, std::vector<std::size_t>{450});
+
+    sandbox.add("moved.vst3");
+    run(model.rescan());
+    ASSERT_TRUE(eventually([&] { return measured.size() == 2; }));
+    EXPECT_EQ(measured.back(), 451U);
+}
+
 // A file that appears after start-up (a move's new path) is measured after the rescan.
 TEST(LibraryModel, RescanMeasuresFilesWithoutASize) {
     FlatSandbox sandbox(2);
