@@ -8,6 +8,7 @@
 #include "Tandrel/LibraryPages/HistoryPage.hpp"
 #include "Tandrel/LibraryPages/IssuesPage.hpp"
 #include "Tandrel/LibraryPages/StoragePage.hpp"
+#include "Tandrel/LibraryPages/VersionEditor.hpp"
 #include "Tandrel/Relief/ReliefPanel.hpp"
 #include "Tandrel/Shell/Banners.hpp"
 #include "Tandrel/Shell/Sidebar.hpp"
@@ -18,6 +19,7 @@
 #include "Tandrel/Theme/PageScroll.hpp"
 #include "Tandrel/Theme/SectionTitle.hpp"
 #include "Tandrel/Theme/ThemePalette.hpp"
+#include "Tandrel/UpdatesPages/ReleaseNotesSheet.hpp"
 #include "Tandrel/UpdatesPages/UpdatesPage.hpp"
 
 #include <QButtonGroup>
@@ -209,6 +211,7 @@ QWidget* LibraryWindow::makePage(DetailPage page) {
             services_.model, services_.workspace, services_.facts,
             [this](const std::string& brandID) { openBrand(brandID); }, [this] { showPlugins(); }, sandbox_);
         updates->setQuery(SearchQuery(searchText().toStdString()));
+        presentUpdatesSheets(*updates);
         return updates;
     }
     case DetailPage::issues: {
@@ -229,6 +232,29 @@ QWidget* LibraryWindow::makePage(DetailPage page) {
     }
     }
     return nullptr;
+}
+
+// The updates page asks for its two sheets; each is window-modal over this window and tells the
+// page when it closes.
+void LibraryWindow::presentUpdatesSheets(UpdatesPage& updates) {
+    updates.setNotesPresenter([this, &updates](const ReleaseNotesRequest& request) {
+        auto* sheet = new ReleaseNotesSheet(ReleaseNotesTarget{request.title(), request.version, request.url},
+                                            services_.workspace, this);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        connect(sheet, &QDialog::finished, &updates, [&updates] { updates.clearNotes(); });
+        sheet->open();
+    });
+    updates.setVersionEditorPresenter([this, &updates](const ProductUpdate& update) {
+        auto* editor = new VersionEditor(
+            update,
+            [&updates, id = update.productID](std::string text) {
+                return updates.saveVersion(id, std::move(text));
+            },
+            this);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        connect(editor, &QDialog::finished, &updates, [&updates] { updates.clearEditing(); });
+        editor->open();
+    });
 }
 
 QWidget* LibraryWindow::page(DetailPage which) const {

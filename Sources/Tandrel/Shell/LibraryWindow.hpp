@@ -29,6 +29,7 @@ class DiskFacts;
 class LibraryModel;
 class SavePanel;
 class Sidebar;
+class UpdatesPage;
 class Workspace;
 
 class LibraryWindow final : public QMainWindow {
@@ -63,6 +64,7 @@ private:
     void buildToolbar(const StartOptions& options);
     void buildContent();
     QWidget* makePage(DetailPage page);
+    void presentUpdatesSheets(UpdatesPage& updates);
     void showDetail();
     void updateToolbar();
     void updateBanners();

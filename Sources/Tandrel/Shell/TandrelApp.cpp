@@ -100,7 +100,7 @@ TandrelApp::TandrelApp(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) 
     connect(&p.updater(), &AppUpdater::canCheckForUpdatesChanged, check,
             [check, &updater = p.updater()] { check->setEnabled(updater.canCheckForUpdates()); });
     followActivation();
-    p.window.resize(1280, 800);
+    p.window.resize(1440, 900);
     p.window.show();
     if (p.options.sandbox.openSettings) {
         openSettings();

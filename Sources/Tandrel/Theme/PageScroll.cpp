@@ -9,7 +9,8 @@ PageScroll::PageScroll(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("page-scroll"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A page whose rows need more than the window offers scrolls sideways rather than cutting them.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     freshColumn();
 }
 
