@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <chrono>
+#include <unistd.h>
 
 namespace td::testing {
 namespace {
@@ -111,6 +112,10 @@ AppSnapshot runApplication(const std::string& name, const std::vector<std::strin
                                      "QT_QPA_PLATFORM=xcb",
                                      "TANDREL_SNAPSHOT=" + folder.toStdString(),
                                      TD_TANDREL};
+    // The release-notes sheet's web engine refuses to run its sandbox as root, as tests here do.
+    if (geteuid() == 0) {
+        command.insert(command.begin() + 4, "QTWEBENGINE_DISABLE_SANDBOX=1");
+    }
     command.insert(command.end(), arguments.begin(), arguments.end());
     const auto result =
         process::runCombined(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).toStdString(),
