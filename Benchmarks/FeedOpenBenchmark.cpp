@@ -1,8 +1,8 @@
 // Opening a signed version list of 5,000 releases (about 2 MB), against its floor: OpenSSL's
 // Ed25519 verification of the payload bytes plus nlohmann-json's parse of the same bytes.
 
-#include "TDUpdates/Base64.hpp"
-#include "TDUpdates/FeedSigning.hpp"
+#include "TDUpdates/VersionList/Base64.hpp"
+#include "TDUpdates/VersionList/FeedSigning.hpp"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -5,7 +5,7 @@
 // libcurl's buffers and handles) on answers of 100 MiB with and without a declared length.
 
 #include "Support/LoopbackServer.hpp"
-#include "TDUpdates/URLSessionFetcher.hpp"
+#include "TDUpdates/HTTP/URLSessionFetcher.hpp"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

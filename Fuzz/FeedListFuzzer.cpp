@@ -3,10 +3,10 @@
 // team lists, installer hosts and applications catalog) must be the same list, or both must fail
 // with a JSON error; and a list that decodes must come back unchanged from its own text.
 
-#include "TDUpdates/FeedDecoding.hpp"
-#include "TDUpdates/FeedEncoder.hpp"
-#include "TDUpdates/FeedJSON.hpp"
-#include "TDUpdates/JSONDocument.hpp"
+#include "TDUpdates/VersionList/FeedDecoding.hpp"
+#include "TDUpdates/VersionList/FeedEncoder.hpp"
+#include "TDUpdates/VersionList/FeedJSON.hpp"
+#include "TDUpdates/VersionList/JSONDocument.hpp"
 
 #include <cstddef>
 #include <cstdint>

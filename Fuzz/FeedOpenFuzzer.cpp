@@ -3,11 +3,11 @@
 // parser's. As the payload of an envelope signed with a fixed key they reach the list's reader,
 // which must do the same.
 
-#include "TDUpdates/Base64.hpp"
-#include "TDUpdates/Ed25519.hpp"
-#include "TDUpdates/EnvelopeReader.hpp"
-#include "TDUpdates/FeedError.hpp"
-#include "TDUpdates/FeedSigning.hpp"
+#include "TDUpdates/VersionList/Base64.hpp"
+#include "TDUpdates/VersionList/Ed25519.hpp"
+#include "TDUpdates/VersionList/EnvelopeReader.hpp"
+#include "TDUpdates/VersionList/FeedError.hpp"
+#include "TDUpdates/VersionList/FeedSigning.hpp"
 
 #include <cstddef>
 #include <cstdint>

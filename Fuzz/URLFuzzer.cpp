@@ -5,8 +5,8 @@
 // the URL libcurl's reader makes of it, part for part (also with the text behind a scheme and host,
 // to reach the path, query and fragment more often).
 
-#include "TDUpdates/URL.hpp"
-#include "TDUpdates/URLParsers.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
+#include "TDUpdates/HTTP/URLParsers.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "TDUpdates/Base64.hpp"
+#include "TDUpdates/VersionList/Base64.hpp"
 
 #include <gtest/gtest.h>
 

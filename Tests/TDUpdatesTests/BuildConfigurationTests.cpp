@@ -1,8 +1,8 @@
 #include "TDConfiguration/BuildConfiguration.hpp"
-#include "TDUpdates/Base64.hpp"
-#include "TDUpdates/FeedEndpoint.hpp"
-#include "TDUpdates/FeedKey.hpp"
-#include "TDUpdates/HelpLinks.hpp"
+#include "TDUpdates/HTTP/HelpLinks.hpp"
+#include "TDUpdates/VersionList/Base64.hpp"
+#include "TDUpdates/VersionList/FeedEndpoint.hpp"
+#include "TDUpdates/VersionList/FeedKey.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TDUpdates/Ed25519.hpp"
+#include "TDUpdates/VersionList/Ed25519.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TDUpdates/EnvelopeReader.hpp"
+#include "TDUpdates/VersionList/EnvelopeReader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TDUpdates/FeedEncoder.hpp"
+#include "TDUpdates/VersionList/FeedEncoder.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // A small version list with one of everything, as a value and as the JSON text that decodes to it.
 
-#include "TDUpdates/Feed.hpp"
+#include "TDUpdates/VersionList/Feed.hpp"
 
 #include <chrono>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "FeedFixtures.hpp"
-#include "TDUpdates/FeedDecoding.hpp"
-#include "TDUpdates/FeedEncoder.hpp"
-#include "TDUpdates/FeedJSON.hpp"
+#include "TDUpdates/VersionList/FeedDecoding.hpp"
+#include "TDUpdates/VersionList/FeedEncoder.hpp"
+#include "TDUpdates/VersionList/FeedJSON.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "FeedFixtures.hpp"
-#include "TDUpdates/Base64.hpp"
-#include "TDUpdates/FeedEncoder.hpp"
-#include "TDUpdates/FeedError.hpp"
-#include "TDUpdates/FeedJSON.hpp"
-#include "TDUpdates/FeedSigning.hpp"
+#include "TDUpdates/VersionList/Base64.hpp"
+#include "TDUpdates/VersionList/FeedEncoder.hpp"
+#include "TDUpdates/VersionList/FeedError.hpp"
+#include "TDUpdates/VersionList/FeedJSON.hpp"
+#include "TDUpdates/VersionList/FeedSigning.hpp"
 
 #include <gtest/gtest.h>
 

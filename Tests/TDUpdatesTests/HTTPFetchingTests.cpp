@@ -1,5 +1,5 @@
-#include "TDUpdates/HTTPFetching.hpp"
-#include "TDUpdates/OfflineFetcher.hpp"
+#include "TDUpdates/HTTP/HTTPFetching.hpp"
+#include "TDUpdates/HTTP/OfflineFetcher.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TDUpdates/ISO8601.hpp"
+#include "TDUpdates/VersionList/ISO8601.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TDUpdates/JSONDocument.hpp"
+#include "TDUpdates/VersionList/JSONDocument.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

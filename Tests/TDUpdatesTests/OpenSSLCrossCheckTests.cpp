@@ -4,8 +4,8 @@
 #include "FeedFixtures.hpp"
 #include "Support/TemporaryFolder.hpp"
 #include "TDPlatform/Process.hpp"
-#include "TDUpdates/Base64.hpp"
-#include "TDUpdates/FeedSigning.hpp"
+#include "TDUpdates/VersionList/Base64.hpp"
+#include "TDUpdates/VersionList/FeedSigning.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "TDUpdates/ReleaseValidator.hpp"
+#include "TDUpdates/VersionList/ReleaseValidator.hpp"
 
 #include <gtest/gtest.h>
 

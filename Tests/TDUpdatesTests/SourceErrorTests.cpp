@@ -1,4 +1,4 @@
-#include "TDUpdates/SourceError.hpp"
+#include "TDUpdates/Finding/SourceError.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

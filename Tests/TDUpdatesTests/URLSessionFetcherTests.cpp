@@ -1,6 +1,6 @@
 #include "Support/LoopbackServer.hpp"
 #include "Support/RawSocketServer.hpp"
-#include "TDUpdates/URLSessionFetcher.hpp"
+#include "TDUpdates/HTTP/URLSessionFetcher.hpp"
 
 #include <fmt/format.h>
 #include <future>

@@ -1,5 +1,5 @@
-#include "TDUpdates/URL.hpp"
-#include "TDUpdates/URLParsers.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
+#include "TDUpdates/HTTP/URLParsers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "TDPlatform/CharacterProperties.hpp"
 #include "TDPlatform/PropertyList.hpp"
 #include "TDPlatform/UnicodeText.hpp"
-#include "TDUpdates/Feed.hpp"
-#include "TDUpdates/FeedSigning.hpp"
+#include "TDUpdates/VersionList/Feed.hpp"
+#include "TDUpdates/VersionList/FeedSigning.hpp"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 #include "TDApp/Environment/AppEnvironment.hpp"
 #include "TDCore/Catalog/Inventory.hpp"
 #include "TDPlatform/FileURL.hpp"
-#include "TDUpdates/Date.hpp"
+#include "TDUpdates/VersionList/Date.hpp"
 
 #include <string>
 #include <string_view>

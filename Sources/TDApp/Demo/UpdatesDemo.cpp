@@ -1,6 +1,6 @@
 #include "TDApp/Demo/UpdatesDemo.hpp"
 
-#include "TDUpdates/Base64.hpp"
+#include "TDUpdates/VersionList/Base64.hpp"
 
 #include <stdexcept>
 

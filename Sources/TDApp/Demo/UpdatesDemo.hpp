@@ -3,7 +3,7 @@
 // system: the demo signing keys of its version list, the signing teams of two demo vendors and
 // the size every demo installer has. Nothing here is used outside a sandbox.
 
-#include "TDUpdates/Bytes.hpp"
+#include "TDUpdates/VersionList/Bytes.hpp"
 
 #include <cstdint>
 #include <map>

@@ -18,10 +18,10 @@
 #include "TDPlatform/PathStatus.hpp"
 #include "TDPlatform/UserAccount.hpp"
 #include "TDPlatform/VolumeSpace.hpp"
-#include "TDUpdates/FeedEndpoint.hpp"
-#include "TDUpdates/FeedKey.hpp"
-#include "TDUpdates/OfflineFetcher.hpp"
-#include "TDUpdates/URLSessionFetcher.hpp"
+#include "TDUpdates/HTTP/OfflineFetcher.hpp"
+#include "TDUpdates/HTTP/URLSessionFetcher.hpp"
+#include "TDUpdates/VersionList/FeedEndpoint.hpp"
+#include "TDUpdates/VersionList/FeedKey.hpp"
 
 #include <filesystem>
 

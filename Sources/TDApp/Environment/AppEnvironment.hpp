@@ -13,10 +13,10 @@
 #include "TDHelperKit/HelperInstalling.hpp"
 #include "TDPlatform/FileURL.hpp"
 #include "TDStore/Store.hpp"
-#include "TDUpdates/Bytes.hpp"
-#include "TDUpdates/FeedEndpoint.hpp"
-#include "TDUpdates/HTTPFetching.hpp"
-#include "TDUpdates/URL.hpp"
+#include "TDUpdates/HTTP/HTTPFetching.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
+#include "TDUpdates/VersionList/Bytes.hpp"
+#include "TDUpdates/VersionList/FeedEndpoint.hpp"
 
 #include <cstdint>
 #include <functional>

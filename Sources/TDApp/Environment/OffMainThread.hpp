@@ -5,7 +5,7 @@
 // (and the frames that await it) unwind and free what they hold, and nothing of the destroyed
 // object runs. The work itself still runs to its end; its result is dropped.
 
-#include "TDUpdates/OpenSSLThreadState.hpp"
+#include "TDUpdates/HTTP/OpenSSLThreadState.hpp"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -2,7 +2,7 @@
 // One installer to fetch: the version list's installer entry with the vendor's hosts, under the
 // key of the product or application it belongs to.
 
-#include "TDUpdates/FeedRelease.hpp"
+#include "TDUpdates/VersionList/FeedRelease.hpp"
 
 #include <string>
 #include <vector>

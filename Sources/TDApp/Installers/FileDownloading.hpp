@@ -3,8 +3,8 @@
 // Whatever HTTP status the server answers is returned; the caller judges it.
 
 #include "TDPlatform/FileURL.hpp"
-#include "TDUpdates/HTTPResponse.hpp"
-#include "TDUpdates/URL.hpp"
+#include "TDUpdates/HTTP/HTTPResponse.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
 
 #include <cstdint>
 #include <exception>

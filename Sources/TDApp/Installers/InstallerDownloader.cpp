@@ -3,7 +3,7 @@
 #include "TDCore/Moving/UniqueName.hpp"
 #include "TDPlatform/FileChanges.hpp"
 #include "TDPlatform/Rename.hpp"
-#include "TDUpdates/ReleaseValidator.hpp"
+#include "TDUpdates/VersionList/ReleaseValidator.hpp"
 
 #include <algorithm>
 #include <cerrno>

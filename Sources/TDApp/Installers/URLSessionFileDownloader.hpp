@@ -8,7 +8,7 @@
 // transfer instead of ending the program.
 
 #include "TDApp/Installers/FileDownloading.hpp"
-#include "TDUpdates/CurlTransfer.hpp"
+#include "TDUpdates/HTTP/CurlTransfer.hpp"
 
 #include <string>
 

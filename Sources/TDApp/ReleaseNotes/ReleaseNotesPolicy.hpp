@@ -5,7 +5,7 @@
 // scheme is cancelled.
 
 #include "TDApp/ReleaseNotes/ReleaseNotesNavigation.hpp"
-#include "TDUpdates/URL.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
 
 #include <optional>
 #include <string_view>

@@ -4,7 +4,7 @@
 
 #include "TDApp/Updates/UpdateRows.hpp"
 #include "TDPlatform/UnicodeText.hpp"
-#include "TDUpdates/FeedSource.hpp"
+#include "TDUpdates/VersionList/FeedSource.hpp"
 
 #include <functional>
 #include <optional>

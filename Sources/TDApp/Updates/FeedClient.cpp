@@ -2,8 +2,8 @@
 
 #include "TDPlatform/AtomicFile.hpp"
 #include "TDPlatform/FileSystem.hpp"
-#include "TDUpdates/FeedError.hpp"
-#include "TDUpdates/FeedSigning.hpp"
+#include "TDUpdates/VersionList/FeedError.hpp"
+#include "TDUpdates/VersionList/FeedSigning.hpp"
 
 #include <chrono>
 #include <cmath>

@@ -9,11 +9,11 @@
 #include "TDApp/Updates/FeedFetchResult.hpp"
 #include "TDApp/Updates/FeedProblem.hpp"
 #include "TDPlatform/FileURL.hpp"
-#include "TDUpdates/Bytes.hpp"
-#include "TDUpdates/Date.hpp"
-#include "TDUpdates/Feed.hpp"
-#include "TDUpdates/HTTPFetching.hpp"
-#include "TDUpdates/URL.hpp"
+#include "TDUpdates/HTTP/HTTPFetching.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
+#include "TDUpdates/VersionList/Bytes.hpp"
+#include "TDUpdates/VersionList/Date.hpp"
+#include "TDUpdates/VersionList/Feed.hpp"
 
 #include <cstddef>
 #include <functional>

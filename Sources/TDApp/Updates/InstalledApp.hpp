@@ -3,7 +3,7 @@
 // bundle carries.
 
 #include "TDPlatform/FileURL.hpp"
-#include "TDUpdates/FeedApp.hpp"
+#include "TDUpdates/VersionList/FeedApp.hpp"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 
 #include "TDApp/Updates/AppLocator.hpp"
 #include "TDApp/Updates/InstalledApp.hpp"
-#include "TDUpdates/FeedApp.hpp"
+#include "TDUpdates/VersionList/FeedApp.hpp"
 
 #include <map>
 #include <string>

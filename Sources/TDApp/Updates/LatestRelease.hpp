@@ -3,10 +3,10 @@
 // the user set by hand (which has no source).
 
 #include "TDCore/Records/Version.hpp"
-#include "TDUpdates/Date.hpp"
-#include "TDUpdates/FeedRelease.hpp"
-#include "TDUpdates/FeedSource.hpp"
-#include "TDUpdates/URL.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
+#include "TDUpdates/VersionList/Date.hpp"
+#include "TDUpdates/VersionList/FeedRelease.hpp"
+#include "TDUpdates/VersionList/FeedSource.hpp"
 
 #include <optional>
 #include <string>

@@ -5,8 +5,8 @@
 #include "TDApp/Updates/SubmissionItem.hpp"
 #include "TDApp/Updates/UpdateReport.hpp"
 #include "TDCore/Catalog/Catalog.hpp"
-#include "TDUpdates/HTTPFetching.hpp"
-#include "TDUpdates/URL.hpp"
+#include "TDUpdates/HTTP/HTTPFetching.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
 
 #include <cstddef>
 #include <set>

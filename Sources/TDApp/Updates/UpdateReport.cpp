@@ -1,7 +1,7 @@
 #include "TDApp/Updates/UpdateReport.hpp"
 
 #include "TDCore/Catalog/VendorResolver.hpp"
-#include "TDUpdates/ReleaseValidator.hpp"
+#include "TDUpdates/VersionList/ReleaseValidator.hpp"
 
 #include <algorithm>
 #include <unordered_set>

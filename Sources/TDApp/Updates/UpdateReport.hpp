@@ -8,7 +8,7 @@
 #include "TDApp/Updates/VendorUpdateStatus.hpp"
 #include "TDCore/Catalog/Catalog.hpp"
 #include "TDStore/ManualVersion.hpp"
-#include "TDUpdates/Feed.hpp"
+#include "TDUpdates/VersionList/Feed.hpp"
 
 #include <map>
 #include <optional>

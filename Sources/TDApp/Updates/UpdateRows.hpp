@@ -5,7 +5,7 @@
 #include "TDApp/Updates/LatestRelease.hpp"
 #include "TDApp/Updates/UpdateState.hpp"
 #include "TDCore/Records/PluginFormat.hpp"
-#include "TDUpdates/FeedApp.hpp"
+#include "TDUpdates/VersionList/FeedApp.hpp"
 
 #include <optional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "TDApp/Installers/DownloadFailure.hpp"
 #include "TDApp/Updates/LatestRelease.hpp"
 #include "TDPlatform/Calendar.hpp"
-#include "TDUpdates/SourceError.hpp"
+#include "TDUpdates/Finding/SourceError.hpp"
 
 #include <cstdint>
 #include <optional>

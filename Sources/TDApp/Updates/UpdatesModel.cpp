@@ -7,7 +7,7 @@
 #include "TDApp/Updates/UpdatesSettings.hpp"
 #include "TDCore/Catalog/Supersession.hpp"
 #include "TDPlatform/UnicodeText.hpp"
-#include "TDUpdates/ReleaseValidator.hpp"
+#include "TDUpdates/VersionList/ReleaseValidator.hpp"
 
 #include <QMetaObject>
 #include <algorithm>

@@ -1,11 +1,11 @@
 #pragma once
 // How and when the version list last checked a vendor, as the update report carries it.
 
-#include "TDUpdates/Date.hpp"
-#include "TDUpdates/FeedSource.hpp"
-#include "TDUpdates/FeedVendor.hpp"
-#include "TDUpdates/SourceError.hpp"
-#include "TDUpdates/URL.hpp"
+#include "TDUpdates/Finding/SourceError.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
+#include "TDUpdates/VersionList/Date.hpp"
+#include "TDUpdates/VersionList/FeedSource.hpp"
+#include "TDUpdates/VersionList/FeedVendor.hpp"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // The latest release of each generation of Live asked about, from the generation's release-notes
 // page on the vendor's site.
 
-#include "TDUpdates/VendorSource.hpp"
+#include "TDUpdates/Finding/VendorSource.hpp"
 
 namespace td {
 

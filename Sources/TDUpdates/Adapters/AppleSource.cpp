@@ -1,7 +1,7 @@
 #include "TDUpdates/Adapters/AppleSource.hpp"
 
 #include "TDUpdates/Adapters/SourceSupport.hpp"
-#include "TDUpdates/PageVersion.hpp"
+#include "TDUpdates/Finding/PageVersion.hpp"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 // The latest version of the platform maker's own music application, from the platform store's
 // public lookup service.
 
-#include "TDUpdates/VendorSource.hpp"
+#include "TDUpdates/Finding/VendorSource.hpp"
 
 namespace td {
 

@@ -2,7 +2,7 @@
 // The latest version of Bitwig Studio, and its installer when the download page links it, from the
 // vendor's download page.
 
-#include "TDUpdates/VendorSource.hpp"
+#include "TDUpdates/Finding/VendorSource.hpp"
 
 namespace td {
 

@@ -2,7 +2,7 @@
 
 #include "TDCore/Records/LenientJSONText.hpp"
 #include "TDCore/Records/RawValue.hpp"
-#include "TDUpdates/SingleLineName.hpp"
+#include "TDUpdates/Finding/SingleLineName.hpp"
 
 namespace td::ClaudeRequest {
 namespace {

@@ -2,8 +2,8 @@
 // The parts of one Messages API exchange of the AI web-search source: the instruction text, the
 // prompt, the request body and the reading of an answer's usage.
 
-#include "TDUpdates/ClaudeUsage.hpp"
-#include "TDUpdates/ProductQuery.hpp"
+#include "TDUpdates/Finding/ClaudeUsage.hpp"
+#include "TDUpdates/Finding/ProductQuery.hpp"
 
 #include <nlohmann/json.hpp>
 #include <string>

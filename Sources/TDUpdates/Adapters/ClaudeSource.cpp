@@ -2,8 +2,8 @@
 
 #include "TDUpdates/Adapters/ClaudeRequest.hpp"
 #include "TDUpdates/Adapters/SourceSupport.hpp"
-#include "TDUpdates/ProductMatcher.hpp"
-#include "TDUpdates/ReleaseValidator.hpp"
+#include "TDUpdates/Finding/ProductMatcher.hpp"
+#include "TDUpdates/VersionList/ReleaseValidator.hpp"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -5,9 +5,9 @@
 // The API key goes into the "x-api-key" header of the requests and nowhere else: it is never
 // logged, written or put into an error, and a request that carries it never follows a redirect.
 
-#include "TDUpdates/HTTPFetching.hpp"
-#include "TDUpdates/ProductQuery.hpp"
-#include "TDUpdates/SourceAnswer.hpp"
+#include "TDUpdates/Finding/ProductQuery.hpp"
+#include "TDUpdates/Finding/SourceAnswer.hpp"
+#include "TDUpdates/HTTP/HTTPFetching.hpp"
 
 #include <cstdint>
 #include <string>

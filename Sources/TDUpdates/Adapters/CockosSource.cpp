@@ -2,7 +2,7 @@
 
 #include "TDPlatform/RegularExpression.hpp"
 #include "TDUpdates/Adapters/SourceSupport.hpp"
-#include "TDUpdates/PageVersion.hpp"
+#include "TDUpdates/Finding/PageVersion.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The latest version of REAPER and its universal disk image, from the vendor's download page.
 
-#include "TDUpdates/VendorSource.hpp"
+#include "TDUpdates/Finding/VendorSource.hpp"
 
 namespace td {
 

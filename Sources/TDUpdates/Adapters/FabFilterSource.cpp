@@ -2,8 +2,8 @@
 
 #include "TDPlatform/RegularExpression.hpp"
 #include "TDUpdates/Adapters/SourceSupport.hpp"
-#include "TDUpdates/PageVersion.hpp"
-#include "TDUpdates/ProductMatcher.hpp"
+#include "TDUpdates/Finding/PageVersion.hpp"
+#include "TDUpdates/Finding/ProductMatcher.hpp"
 
 namespace td {
 namespace {

@@ -2,7 +2,7 @@
 // The latest version and disk image of each plug-in asked about, from the sections of the vendor's
 // download page.
 
-#include "TDUpdates/VendorSource.hpp"
+#include "TDUpdates/Finding/VendorSource.hpp"
 
 namespace td {
 

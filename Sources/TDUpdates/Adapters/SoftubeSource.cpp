@@ -3,7 +3,7 @@
 #include "TDCore/Records/Version.hpp"
 #include "TDPlatform/RegularExpression.hpp"
 #include "TDUpdates/Adapters/SourceSupport.hpp"
-#include "TDUpdates/PageVersion.hpp"
+#include "TDUpdates/Finding/PageVersion.hpp"
 
 namespace td {
 namespace {

@@ -2,7 +2,7 @@
 // One version for all of the vendor's plug-ins: the newest entry of the vendor's release-notes
 // index.
 
-#include "TDUpdates/VendorSource.hpp"
+#include "TDUpdates/Finding/VendorSource.hpp"
 
 namespace td {
 

@@ -2,8 +2,8 @@
 // Small pieces the vendor web sources share: fixed addresses, the last component of an address's
 // path, and the installer found at an address.
 
-#include "TDUpdates/FoundRelease.hpp"
-#include "TDUpdates/URL.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
+#include "TDUpdates/VersionList/FoundRelease.hpp"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // The vendor web sources of the version-finding library, in a fixed order.
 
-#include "TDUpdates/VendorSource.hpp"
+#include "TDUpdates/Finding/VendorSource.hpp"
 
 #include <memory>
 #include <vector>

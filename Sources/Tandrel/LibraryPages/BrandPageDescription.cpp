@@ -3,7 +3,7 @@
 #include "TDApp/Updates/UpdateText.hpp"
 #include "TDCore/Catalog/VendorDirectory.hpp"
 #include "TDCore/Records/RawValue.hpp"
-#include "TDUpdates/URL.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 
 #include <algorithm>

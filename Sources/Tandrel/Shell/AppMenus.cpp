@@ -1,7 +1,7 @@
 #include "Tandrel/Shell/AppMenus.hpp"
 
 #include "TDApp/Library/LibraryModel.hpp"
-#include "TDUpdates/HelpLinks.hpp"
+#include "TDUpdates/HTTP/HelpLinks.hpp"
 #include "Tandrel/Desktop/Workspace.hpp"
 #include "Tandrel/Shell/Exporter.hpp"
 #include "Tandrel/Texts/Texts.hpp"

@@ -5,7 +5,7 @@
 
 #include "TDApp/Installers/DownloadRequest.hpp"
 #include "TDApp/Updates/BrandGroups.hpp"
-#include "TDUpdates/SourceError.hpp"
+#include "TDUpdates/Finding/SourceError.hpp"
 #include "Tandrel/Theme/FormatChipLook.hpp"
 #include "Tandrel/UpdatesPages/InstallerControls.hpp"
 #include "Tandrel/UpdatesPages/UpdateRowParts.hpp"

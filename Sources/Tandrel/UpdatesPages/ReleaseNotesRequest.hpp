@@ -2,7 +2,7 @@
 // Release notes the updates page asks to show in the release-notes sheet: the notes page, the
 // name of the product or application and the version whose notes are wanted.
 
-#include "TDUpdates/URL.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // What the release-notes sheet shows: its heading, the version whose notes are wanted (none: no
 // excerpt is looked for) and the notes page.
 
-#include "TDUpdates/URL.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
 
 #include <optional>
 #include <string>

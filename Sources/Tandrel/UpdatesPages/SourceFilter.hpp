@@ -4,7 +4,7 @@
 // only "All sources".
 
 #include "TDApp/Updates/LatestRelease.hpp"
-#include "TDUpdates/FeedSource.hpp"
+#include "TDUpdates/VersionList/FeedSource.hpp"
 
 #include <array>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "TDApp/Installers/DownloadRequest.hpp"
 #include "TDApp/Updates/UpdateRows.hpp"
 #include "TDPlatform/FileURL.hpp"
-#include "TDUpdates/URL.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
 #include "Tandrel/UpdatesPages/UpdateRowParts.hpp"
 
 #include <string>

@@ -4,7 +4,7 @@
 // to release notes.
 
 #include "TDPlatform/FileURL.hpp"
-#include "TDUpdates/URL.hpp"
+#include "TDUpdates/HTTP/URL.hpp"
 #include "Tandrel/Theme/ThemeColor.hpp"
 
 #include <optional>

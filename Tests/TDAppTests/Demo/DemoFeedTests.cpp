@@ -5,9 +5,9 @@
 #include "TDCore/Scanning/PluginRoot.hpp"
 #include "TDCoreTests/BundleFixtures.hpp"
 #include "TDPlatform/FileSystem.hpp"
-#include "TDUpdates/FeedError.hpp"
-#include "TDUpdates/FeedKey.hpp"
-#include "TDUpdates/FeedSigning.hpp"
+#include "TDUpdates/VersionList/FeedError.hpp"
+#include "TDUpdates/VersionList/FeedKey.hpp"
+#include "TDUpdates/VersionList/FeedSigning.hpp"
 
 #include <algorithm>
 #include <filesystem>

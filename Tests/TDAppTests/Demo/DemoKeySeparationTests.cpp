@@ -2,9 +2,9 @@
 // key, so no list that the demo key signed opens outside the sandbox.
 
 #include "TDApp/Demo/UpdatesDemo.hpp"
-#include "TDUpdates/FeedError.hpp"
-#include "TDUpdates/FeedKey.hpp"
-#include "TDUpdates/FeedSigning.hpp"
+#include "TDUpdates/VersionList/FeedError.hpp"
+#include "TDUpdates/VersionList/FeedKey.hpp"
+#include "TDUpdates/VersionList/FeedSigning.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Support/TemporaryFolder.hpp"
 #include "TDApp/Demo/DemoVerifier.hpp"
 #include "TDApp/Demo/UpdatesDemo.hpp"
-#include "TDUpdates/Ed25519.hpp"
-#include "TDUpdates/FeedKey.hpp"
+#include "TDUpdates/VersionList/Ed25519.hpp"
+#include "TDUpdates/VersionList/FeedKey.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

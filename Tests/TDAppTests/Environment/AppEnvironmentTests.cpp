@@ -15,9 +15,9 @@
 #include "TDPlatform/PathStatus.hpp"
 #include "TDPlatform/VolumeSpace.hpp"
 #include "TDStore/StoreError.hpp"
-#include "TDUpdates/FeedKey.hpp"
-#include "TDUpdates/SourceError.hpp"
-#include "TDUpdates/URLSessionFetcher.hpp"
+#include "TDUpdates/Finding/SourceError.hpp"
+#include "TDUpdates/HTTP/URLSessionFetcher.hpp"
+#include "TDUpdates/VersionList/FeedKey.hpp"
 
 #include <QDir>
 #include <QString>

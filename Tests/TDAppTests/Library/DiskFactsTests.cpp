@@ -8,7 +8,7 @@
 #include "TDApp/Environment/AppEnvironment.hpp"
 #include "TDApp/Library/DiskFacts.hpp"
 #include "TDApp/Library/LibraryModel.hpp"
-#include "TDUpdates/FeedSigning.hpp"
+#include "TDUpdates/VersionList/FeedSigning.hpp"
 
 #include <QSignalSpy>
 #include <QThreadPool>

@@ -3,8 +3,8 @@
 #include "Support/TemporaryFolder.hpp"
 #include "TDApp/Updates/FeedClient.hpp"
 #include "TDPlatform/FileSystem.hpp"
-#include "TDUpdates/FeedSigning.hpp"
-#include "TDUpdates/URLSessionFetcher.hpp"
+#include "TDUpdates/HTTP/URLSessionFetcher.hpp"
+#include "TDUpdates/VersionList/FeedSigning.hpp"
 
 #include <condition_variable>
 #include <future>

@@ -4,7 +4,7 @@
 
 #include "Support/RecordFixtures.hpp"
 #include "TDCore/Catalog/Catalog.hpp"
-#include "TDUpdates/Feed.hpp"
+#include "TDUpdates/VersionList/Feed.hpp"
 
 #include <chrono>
 #include <optional>

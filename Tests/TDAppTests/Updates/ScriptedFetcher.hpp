@@ -2,7 +2,7 @@
 // A fetcher for tests: answers every request with the test's function (which may throw) and keeps
 // every request it was given.
 
-#include "TDUpdates/HTTPFetching.hpp"
+#include "TDUpdates/HTTP/HTTPFetching.hpp"
 
 #include <functional>
 #include <mutex>

@@ -3,7 +3,7 @@
 #include "Support/LoopbackServer.hpp"
 #include "TDApp/Updates/SubmissionSender.hpp"
 #include "TDCore/Catalog/VendorResolver.hpp"
-#include "TDUpdates/URLSessionFetcher.hpp"
+#include "TDUpdates/HTTP/URLSessionFetcher.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

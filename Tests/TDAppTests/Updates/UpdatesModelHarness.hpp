@@ -10,7 +10,7 @@
 #include "TDApp/Environment/AppEnvironment.hpp"
 #include "TDApp/Environment/MemorySettings.hpp"
 #include "TDApp/Updates/UpdatesModel.hpp"
-#include "TDUpdates/FeedSigning.hpp"
+#include "TDUpdates/VersionList/FeedSigning.hpp"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,9 +1,9 @@
 #include "ScriptedFetcher.hpp"
 #include "TDCore/Catalog/ProductNamer.hpp"
 #include "TDPlatform/RegularExpression.hpp"
-#include "TDUpdates/PageVersion.hpp"
-#include "TDUpdates/ProductMatcher.hpp"
-#include "TDUpdates/SingleLineName.hpp"
+#include "TDUpdates/Finding/PageVersion.hpp"
+#include "TDUpdates/Finding/ProductMatcher.hpp"
+#include "TDUpdates/Finding/SingleLineName.hpp"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -3,7 +3,7 @@
 // after another (the last one again when they run out); every request is recorded with the cap
 // and redirect policy of a guarded read. An address without a reply is unreachable.
 
-#include "TDUpdates/HTTPFetching.hpp"
+#include "TDUpdates/HTTP/HTTPFetching.hpp"
 
 #include <cstdint>
 #include <deque>

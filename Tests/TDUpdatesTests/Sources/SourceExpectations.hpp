@@ -2,8 +2,8 @@
 // Checks shared by the vendor sources' tests.
 
 #include "ScriptedFetcher.hpp"
-#include "TDUpdates/PageVersion.hpp"
-#include "TDUpdates/SourceAnswer.hpp"
+#include "TDUpdates/Finding/PageVersion.hpp"
+#include "TDUpdates/Finding/SourceAnswer.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "TDUpdates/ClaudeUsage.hpp"
-#include "TDUpdates/ProductQuery.hpp"
-#include "TDUpdates/VendorSource.hpp"
+#include "TDUpdates/Finding/ClaudeUsage.hpp"
+#include "TDUpdates/Finding/ProductQuery.hpp"
+#include "TDUpdates/Finding/VendorSource.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,9 +1,0 @@
-#include "TDUpdates/OfflineFetcher.hpp"
-
-namespace td {
-
-HTTPResult OfflineFetcher::fetch(const HTTPRequest& request, std::stop_token) const {
-    throw SourceError::unreachable(request.hostForErrors());
-}
-
-} // namespace td
