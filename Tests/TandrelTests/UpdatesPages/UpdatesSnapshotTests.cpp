@@ -54,7 +54,8 @@ std::string sandboxWithProQ(const std::string& name) {
 
 testing::AppSnapshot updatesPage(const std::string& name, const std::string& demo,
                                  std::vector<std::string> extra = {}) {
-    std::vector<std::string> arguments{"--sandbox", sandboxWithProQ(name), "--demo", demo, "--page", "updates"};
+    std::vector<std::string> arguments{"--sandbox", sandboxWithProQ(name), "--demo", demo, "--page",
+                                       "updates"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return testing::runApplication(name, arguments);
 }
