@@ -164,7 +164,8 @@ void BrandPage::rebuild() {
         description_ = describeBrandPage(inputs());
         QWidget* fresh = makeHeader();
         if (header_ != nullptr) {
-            headerSlot_->replaceWidget(header_, fresh);
+            // The layout hands back the item that held the old header; both are ours to delete.
+            delete headerSlot_->replaceWidget(header_, fresh);
             delete header_;
         } else {
             headerSlot_->addWidget(fresh);

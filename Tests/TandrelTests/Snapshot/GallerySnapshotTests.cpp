@@ -49,11 +49,10 @@ TEST(GallerySnapshot, BothAppearancesPicturedAndDescribed) {
     const QDir folder(QStringLiteral(TD_GALLERY_SNAPSHOTS));
     ASSERT_TRUE(QDir(folder).removeRecursively());
     // This program runs on the offscreen platform; the gallery is to use the virtual display.
-    const auto result = process::runCombined(runner.toStdString(),
-                                             {"-a", "-n", std::to_string(testing::displayNumber()),
-                                              "/usr/bin/env", "QT_QPA_PLATFORM=xcb",
-                                              "TANDREL_SNAPSHOT=" + folder.path().toStdString(), TD_GALLERY},
-                                             std::chrono::minutes(3), std::chrono::seconds(5));
+    const auto result = process::runCombined(
+        runner.toStdString(),
+        testing::onDisplay({"TANDREL_SNAPSHOT=" + folder.path().toStdString()}, TD_GALLERY, {}),
+        std::chrono::minutes(3), std::chrono::seconds(5));
     ASSERT_FALSE(result.timedOut) << result.output;
     ASSERT_EQ(result.exitStatus, 0) << result.output;
 

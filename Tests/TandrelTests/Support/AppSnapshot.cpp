@@ -86,6 +86,28 @@ bool AppSnapshot::showsText(const std::string& fragment) const {
     return shown;
 }
 
+std::vector<std::string> onDisplay(const std::vector<std::string>& environment, const std::string& program,
+                                   const std::vector<std::string>& arguments) {
+    // This test program runs on the offscreen platform; the program is to use the display.
+    std::vector<std::string> command{"-a", "-n", std::to_string(displayNumber()), "/usr/bin/env",
+                                     "QT_QPA_PLATFORM=xcb"};
+    // The release-notes sheet's web engine refuses to run its sandbox as root, as tests here do.
+    if (geteuid() == 0) {
+        command.emplace_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+    }
+    // Under the sanitizers, a program on the display loads the display's graphics drivers, which
+    // are unloaded before the leak check runs, so that what they keep cannot even be named: the
+    // leak check is left to the tests that run in this process.
+    if (!qEnvironmentVariableIsEmpty("ASAN_OPTIONS")) {
+        command.push_back("ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS").toStdString() +
+                          ":detect_leaks=0");
+    }
+    command.insert(command.end(), environment.begin(), environment.end());
+    command.push_back(program);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
 bool canRunApplication() {
     return !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty();
 }
@@ -104,19 +126,7 @@ std::string sampleSandbox(const std::string& name, int bundles, const std::vecto
 AppSnapshot runApplication(const std::string& name, const std::vector<std::string>& arguments) {
     const QString folder = screenshots(name);
     QDir(folder).removeRecursively();
-    // This test program runs on the offscreen platform; the application is to use the display.
-    std::vector<std::string> command{"-a",
-                                     "-n",
-                                     std::to_string(displayNumber()),
-                                     "/usr/bin/env",
-                                     "QT_QPA_PLATFORM=xcb",
-                                     "TANDREL_SNAPSHOT=" + folder.toStdString(),
-                                     TD_TANDREL};
-    // The release-notes sheet's web engine refuses to run its sandbox as root, as tests here do.
-    if (geteuid() == 0) {
-        command.insert(command.begin() + 4, "QTWEBENGINE_DISABLE_SANDBOX=1");
-    }
-    command.insert(command.end(), arguments.begin(), arguments.end());
+    const auto command = onDisplay({"TANDREL_SNAPSHOT=" + folder.toStdString()}, TD_TANDREL, arguments);
     const auto result =
         process::runCombined(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).toStdString(),
                              command, std::chrono::minutes(3), std::chrono::seconds(5));

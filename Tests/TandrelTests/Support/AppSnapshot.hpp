@@ -30,6 +30,11 @@ struct AppSnapshot {
 /// The display number from which xvfb-run looks for a free one, different for each test process.
 int displayNumber();
 
+/// The arguments of xvfb-run that run `program` with `arguments` on the virtual display, with
+/// `environment` ("NAME=value") set for it.
+std::vector<std::string> onDisplay(const std::vector<std::string>& environment, const std::string& program,
+                                   const std::vector<std::string>& arguments);
+
 /// Whether xvfb-run is there to run the application.
 bool canRunApplication();
 

@@ -5,6 +5,7 @@
 // build/screenshots/notes-sheet for a look by eye.
 
 #include "TDPlatform/Process.hpp"
+#include "TandrelTests/Support/AppSnapshot.hpp"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -39,8 +40,7 @@ TEST(ReleaseNotesSheet, ShowsTheExcerptAndHandsLinksAwayInARealEngine) {
     ASSERT_TRUE(QDir().mkpath(folder.path()));
     // This program runs on the offscreen platform; the sheet is to use the virtual display.
     const auto result = process::run(
-        runner.toStdString(),
-        {"-a", "/usr/bin/env", "QT_QPA_PLATFORM=xcb", TD_NOTES_SHEET_RUNNER, folder.path().toStdString()},
+        runner.toStdString(), testing::onDisplay({}, TD_NOTES_SHEET_RUNNER, {folder.path().toStdString()}),
         std::chrono::minutes(4));
     const bool engineDidNotStart = result.timedOut || result.status == 10 || result.status > 128;
     if (engineDidNotStart && result.output.find("\"engineLoaded\":true") == std::string::npos) {
