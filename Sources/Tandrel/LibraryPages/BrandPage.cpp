@@ -5,6 +5,7 @@
 #include "TDCore/Records/RawValue.hpp"
 #include "Tandrel/Desktop/Workspace.hpp"
 #include "Tandrel/LibraryPages/ProductTable.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/FormatChip.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
@@ -26,10 +27,6 @@ namespace td {
 namespace {
 
 constexpr int notePixels = 12;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 void tint(QWidget& widget, QPalette::ColorRole role, ThemeColor color, const QWidget& reference) {
     QPalette palette = widget.palette();

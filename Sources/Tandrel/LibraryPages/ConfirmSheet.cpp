@@ -4,6 +4,7 @@
 #include "TDCore/Records/RawValue.hpp"
 #include "Tandrel/LibraryPages/WarningRow.hpp"
 #include "Tandrel/Shell/StartDetached.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Theme/ElidedLabel.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
 #include "Tandrel/Theme/PathFont.hpp"
@@ -29,10 +30,6 @@ constexpr int spacing = 14;
 constexpr int titlePixels = 17;
 constexpr int notePixels = 12;
 constexpr int fileListMaxHeight = 120;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QFont fontOfPixels(QFont font, int pixels) {
     font.setPixelSize(pixels);

@@ -6,6 +6,7 @@
 #include "Tandrel/LibraryPages/TwoToneLine.hpp"
 #include "Tandrel/Relief/ReliefPanel.hpp"
 #include "Tandrel/Shell/StartDetached.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
 #include "Tandrel/Theme/NoSearchResults.hpp"
@@ -27,10 +28,6 @@ namespace {
 
 constexpr double emptySeed = 1.1;
 constexpr int timeWidth = 120;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QVBoxLayout* textStack() {
     auto* stack = new QVBoxLayout;

@@ -6,6 +6,7 @@
 #include "Tandrel/LibraryPages/TwoToneLine.hpp"
 #include "Tandrel/Relief/ReliefPanel.hpp"
 #include "Tandrel/Shell/StartDetached.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/FormatChip.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
@@ -33,10 +34,6 @@ namespace {
 constexpr double emptySeed = 3.4;
 constexpr int nameWidth = 200;
 constexpr int chipColumnWidth = 52;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 /// A group's header: a flat button whose label is laid out by its child widgets, which pass every
 /// click on to it, so that its whole rectangle takes clicks.

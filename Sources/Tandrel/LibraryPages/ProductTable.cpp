@@ -6,6 +6,7 @@
 #include "Tandrel/LibraryPages/ProductTableModel.hpp"
 #include "Tandrel/LibraryPages/VersionEditor.hpp"
 #include "Tandrel/Shell/StartDetached.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
 #include "Tandrel/Theme/NoSearchResults.hpp"
@@ -29,10 +30,6 @@
 
 namespace td {
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 /// A tree whose right button opens the context menu without touching the selection, so that a
 /// menu on a row outside the selection acts on that row and leaves the selection as it was.

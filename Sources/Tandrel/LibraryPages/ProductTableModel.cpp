@@ -1,15 +1,12 @@
 #include "Tandrel/LibraryPages/ProductTableModel.hpp"
 
 #include "TDApp/Library/LibraryModel.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 
 #include <QStringList>
 
 namespace td {
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString chipLabels(const std::vector<FormatChipLook>& chips) {
     QStringList labels;

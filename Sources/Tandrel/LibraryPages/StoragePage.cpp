@@ -3,6 +3,7 @@
 #include "TDApp/Library/LibraryModel.hpp"
 #include "Tandrel/LibraryPages/StorageBar.hpp"
 #include "Tandrel/LibraryPages/TextButton.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/ElidedLabel.hpp"
 #include "Tandrel/Theme/FormatChip.hpp"
@@ -29,10 +30,6 @@ constexpr int bytesWidth = 70;
 /// The narrowest brand row: its name, the shortest bar and its size.
 constexpr int brandRowWidth =
     brandNameWidth + barRowSpacing + StorageBar::minimumWidth + barRowSpacing + bytesWidth;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QFont systemFont(int pixelSize, QFont::Weight weight = QFont::Normal) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);

@@ -2,6 +2,7 @@
 
 #include "TDApp/Updates/UpdateRows.hpp"
 #include "Tandrel/Shell/StartDetached.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/ThemePalette.hpp"
 
@@ -20,10 +21,6 @@ constexpr int padding = 20;
 constexpr int spacing = 12;
 constexpr int headingPixels = 13;
 constexpr int hintPixels = 12;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QFont fontOfPixels(QFont font, int pixels) {
     font.setPixelSize(pixels);

@@ -2,6 +2,7 @@
 
 #include "TDApp/Library/LibraryModel.hpp"
 #include "Tandrel/Settings/SettingsForm.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/ThemeFonts.hpp"
 
@@ -15,10 +16,6 @@
 
 namespace td {
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 /// Starts a model operation and lets it run on; the model outlives it or ends it.
 void start(QCoro::Task<> task) {

@@ -3,6 +3,7 @@
 #include "TDApp/Library/LibraryModel.hpp"
 #include "Tandrel/Settings/AppUpdater.hpp"
 #include "Tandrel/Settings/SettingsForm.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 
 #include <QCheckBox>
@@ -17,12 +18,8 @@
 namespace td {
 namespace {
 
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QString qText(const char* key) {
-    return qText(texts::text(key));
+    return td::qText(texts::text(key));
 }
 
 QCheckBox& addToggle(QVBoxLayout& section, const char* key, const char* name) {

@@ -4,6 +4,7 @@
 #include "TDUpdates/HTTP/HelpLinks.hpp"
 #include "Tandrel/Desktop/Workspace.hpp"
 #include "Tandrel/Shell/Exporter.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 
 #include <QAction>
@@ -14,10 +15,6 @@
 
 namespace td {
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QAction* addItem(QMenu& menu, const char* key, std::function<void()> action,
                  const QKeySequence& shortcut = {}) {

@@ -4,6 +4,7 @@
 #include "Tandrel/Shell/FailedMovesPopup.hpp"
 #include "Tandrel/Shell/StartDetached.hpp"
 #include "Tandrel/Shell/SymbolIcon.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
 #include "Tandrel/Theme/ThemePalette.hpp"
 
@@ -19,10 +20,6 @@ namespace td {
 namespace {
 
 constexpr int sidePadding = 20;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 void setTextColor(QWidget& widget, std::optional<ThemeColor> color, const QWidget& reference) {
     if (!color) {

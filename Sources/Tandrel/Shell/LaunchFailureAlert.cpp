@@ -3,6 +3,7 @@
 #include "TDApp/Environment/LaunchFailure.hpp"
 #include "Tandrel/Desktop/Workspace.hpp"
 #include "Tandrel/Snapshot/SnapshotHarness.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 
 #include <QApplication>
@@ -10,14 +11,6 @@
 #include <QPushButton>
 
 namespace td::LaunchFailureAlert {
-namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
-
 int showAndQuit(const LaunchFailure& failure, Workspace& workspace, SnapshotHarness& snapshot) {
     QMessageBox alert(QMessageBox::Critical, QStringLiteral("Tandrel"), qText(failure.title));
     alert.setObjectName(QStringLiteral("launch-failure"));

@@ -14,6 +14,7 @@
 #include "Tandrel/Shell/Sidebar.hpp"
 #include "Tandrel/Shell/StartDetached.hpp"
 #include "Tandrel/Shell/SymbolIcon.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Texts/ReasonText.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/PageScroll.hpp"
@@ -39,10 +40,6 @@ namespace {
 constexpr int sidebarMinimumWidth = 200;
 constexpr int sidebarIdealWidth = 240;
 constexpr double scanningSeed = 2.2;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 /// The panel shown while the first scan runs.
 QWidget* scanningPanel() {

@@ -2,6 +2,7 @@
 
 #include "TDApp/Library/LibraryModel.hpp"
 #include "Tandrel/Shell/SymbolIcon.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/ThemePalette.hpp"
 
@@ -30,10 +31,6 @@ constexpr int brandIDRole = Qt::UserRole + 1;
 constexpr int badgeRole = Qt::UserRole + 2;
 
 constexpr int badgeMargin = 8;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::optional<SidebarItem> itemOf(const QListWidgetItem& row) {
     const QVariant kind = row.data(itemRole);

@@ -1,6 +1,7 @@
 #include "Tandrel/UpdatesPages/ReleaseNotesSheet.hpp"
 
 #include "Tandrel/Desktop/Workspace.hpp"
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
 #include "Tandrel/Theme/ThemeFonts.hpp"
@@ -27,12 +28,8 @@ constexpr int coverSpacing = 10;
 constexpr int bodyPixels = 13;
 constexpr QSize progressSize{48, 8};
 
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QString qText(const char* key) {
-    return qText(texts::text(key));
+    return td::qText(texts::text(key));
 }
 
 QFont semibold(QFont font) {

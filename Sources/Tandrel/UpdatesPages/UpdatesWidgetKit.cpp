@@ -1,5 +1,6 @@
 #include "Tandrel/UpdatesPages/UpdatesWidgetKit.hpp"
 
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Theme/ThemePalette.hpp"
 
 #include <QFontDatabase>
@@ -21,10 +22,6 @@ QFont ofPixels(QFont font, const QWidget& widget, double pixels) {
 }
 
 } // namespace
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QFont fontOf(const QWidget& widget, double pixels, QFont::Weight weight) {
     QFont font = ofPixels(widget.font(), widget, pixels);

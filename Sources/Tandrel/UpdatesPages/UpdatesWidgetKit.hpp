@@ -2,6 +2,7 @@
 // Small builders the updates page's widgets share: labels in a theme colour at a logical pixel
 // size, buttons in the small control size, and horizontal and vertical boxes without margins.
 
+#include "Tandrel/Texts/QtText.hpp"
 #include "Tandrel/Theme/ThemeColor.hpp"
 
 #include <QFont>
@@ -16,8 +17,6 @@ class QVBoxLayout;
 class QWidget;
 
 namespace td::updateswidgets {
-
-QString qText(const std::string& text);
 
 /// The widget's font at `pixels` logical pixels (fractions allowed) and `weight`.
 QFont fontOf(const QWidget& widget, double pixels, QFont::Weight weight = QFont::Normal);
