@@ -45,19 +45,13 @@ bool ProductTableModel::sameShape(const std::vector<ProductRow>& a, const std::v
 
 void ProductTableModel::setRows(ProductRows rows, bool showsBrand) {
     if (sameShape(rows_.rows, rows.rows) && showsBrand == showsBrand_) {
+        // The same rows with new contents: one layout change, which keeps the selection and the
+        // unfolded rows. A change of data per product's files would cost a tree view a search of
+        // its rows each, for every folded product.
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::NoLayoutChangeHint);
         rows_ = std::move(rows);
         cells_.assign(rows_.rows.size(), std::nullopt);
-        if (!rows_.rows.empty()) {
-            emit dataChanged(index(0, 0), index(rowCount() - 1, productColumnCount - 1));
-            for (std::size_t row = 0; row < rows_.rows.size(); ++row) {
-                const auto count = rows_.rows[row].children.size();
-                if (count > 0) {
-                    const QModelIndex parent = indexOf(row, std::nullopt);
-                    emit dataChanged(index(0, 0, parent),
-                                     index(static_cast<int>(count) - 1, productColumnCount - 1, parent));
-                }
-            }
-        }
+        emit layoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
         return;
     }
     beginResetModel();

@@ -260,6 +260,9 @@ TEST_F(BrandPageTest, AFileRowsButtonPreparesItsMove) {
 TEST_F(BrandPageTest, SetAndClearAVersionByHand) {
     QCoro::waitFor(model.updates().refresh(model.inventory()));
     page.flush();
+    view().expand(indexOf("product|acme|verb"));
+    view().selectionModel()->select(indexOf("product|acme|echo"),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     const RowIDs echo{"product|acme|echo"};
     auto menu = table().makeMenu(echo);
     EXPECT_EQ(actionTitled(*menu, "Use found version"), nullptr);
@@ -275,6 +278,9 @@ TEST_F(BrandPageTest, SetAndClearAVersionByHand) {
     page.flush();
     const QModelIndex latest = indexOf("product|acme|echo").siblingAtColumn(4);
     EXPECT_EQ(latest.data().toString(), "9.1");
+    // The same rows with new contents keep what is unfolded and selected.
+    EXPECT_TRUE(view().isExpanded(indexOf("product|acme|verb")));
+    EXPECT_TRUE(view().selectionModel()->isRowSelected(indexOf("product|acme|echo").row(), {}));
     EXPECT_TRUE(latest.data(Qt::ToolTipRole).toString().startsWith("Set by hand · "));
 
     menu = table().makeMenu(echo);
