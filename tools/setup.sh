@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev openssl libcpp-httplib-dev
   qt6-base-dev qcoro-qt6-dev qt6-webengine-dev
   clang libclang-rt-14-dev
-  xvfb xauth ccache time
+  xvfb xauth ccache time desktop-file-utils
 )
 
 missing=()

@@ -6,6 +6,7 @@
 // that has not loaded 30 seconds after it was asked for counts as failed. Every delayed step
 // belongs to one attempt and changes nothing once a retry has started another.
 
+#include "Tandrel/UpdatesPages/NotesWebEngine.hpp"
 #include "Tandrel/UpdatesPages/NotesWebView.hpp"
 #include "Tandrel/UpdatesPages/ReleaseNotesLoad.hpp"
 #include "Tandrel/UpdatesPages/ReleaseNotesTarget.hpp"
@@ -19,13 +20,10 @@ namespace td {
 
 class Workspace;
 
-class ReleaseNotesCoordinator final {
+class ReleaseNotesCoordinator final : public NotesWebEvents {
 public:
-    /// How a navigation came about.
-    enum class Navigation { linkClicked, redirect, other };
-    /// Why a load ended without the page: replaced or cancelled (also by the policies here),
-    /// interrupted by a change of policy, or any real failure.
-    enum class LoadError { cancelled, interrupted, failed };
+    using Navigation = NotesWebEvents::Navigation;
+    using LoadError = NotesWebEvents::LoadError;
 
     static constexpr std::chrono::milliseconds scriptDelay{1200};
     static constexpr std::chrono::milliseconds pageDelay{12'000};
@@ -51,19 +49,19 @@ public:
 
     /// Whether the web view may follow a navigation to `url`; one for the browser is handed to the
     /// workspace and cancelled.
-    bool decideNavigation(const QUrl& url, Navigation navigation, bool mainFrame);
+    bool decideNavigation(const QUrl& url, Navigation navigation, bool mainFrame) override;
     /// The page asked for a new window, which is never made: a clicked http or https link goes to
     /// the browser, anything else is ignored.
-    void newWindowRequested(const QUrl& url, bool userInitiated);
+    void newWindowRequested(const QUrl& url, bool userInitiated) override;
     /// The main frame received content the view cannot show (the caller cancels it). It goes to the
     /// browser only when it is https and the navigation that led to it was a click (a page must
     /// not start a download by itself); the page phase shows.
-    void cannotShow(const QUrl& url);
-    void didStartProvisionalNavigation();
+    void cannotShow(const QUrl& url) override;
+    void didStartProvisionalNavigation() override;
     /// The address of the page in the view changed.
-    void urlChanged(const QUrl& url);
-    void didFinish();
-    void didFail(LoadError error);
+    void urlChanged(const QUrl& url) override;
+    void didFinish() override;
+    void didFail(LoadError error) override;
 
 private:
     /// Loads the target's page for the current attempt, with its time-out.

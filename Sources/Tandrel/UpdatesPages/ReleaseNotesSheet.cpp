@@ -5,8 +5,8 @@
 #include "Tandrel/Texts/Texts.hpp"
 #include "Tandrel/Theme/Hairline.hpp"
 #include "Tandrel/Theme/ThemeFonts.hpp"
+#include "Tandrel/UpdatesPages/NotesWebLoading.hpp"
 #include "Tandrel/UpdatesPages/ReleaseNotesTextView.hpp"
-#include "Tandrel/UpdatesPages/ReleaseNotesWeb.hpp"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -77,10 +77,10 @@ ReleaseNotesSheet::ReleaseNotesSheet(ReleaseNotesTarget target, Workspace& works
     setFixedSize(sheetWidth, sheetHeight);
     setWindowTitle(qText(target.title));
 
-    web_ = new ReleaseNotesWeb(this);
+    web_ = makeNotesWebView(this);
     coordinator_ =
         std::make_unique<ReleaseNotesCoordinator>(std::move(target), load_, *web_, *clock_, workspace_);
-    web_->setCoordinator(coordinator_.get());
+    web_->setEvents(coordinator_.get());
 
     auto* const column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -97,7 +97,7 @@ ReleaseNotesSheet::ReleaseNotesSheet(ReleaseNotesTarget target, Workspace& works
 
 ReleaseNotesSheet::~ReleaseNotesSheet() {
     // The web view reports nothing more once the coordinator goes.
-    web_->setCoordinator(nullptr);
+    web_->setEvents(nullptr);
 }
 
 QWidget* ReleaseNotesSheet::makeHeader() {

@@ -22,7 +22,7 @@ class QPushButton;
 namespace td {
 
 class ReleaseNotesTextView;
-class ReleaseNotesWeb;
+class NotesWebWidget;
 class Workspace;
 
 class ReleaseNotesSheet final : public QDialog {
@@ -61,7 +61,7 @@ private:
     Workspace& workspace_;
     ReleaseNotesLoad load_;
     std::unique_ptr<Clock> clock_;
-    ReleaseNotesWeb* web_ = nullptr;
+    NotesWebWidget* web_ = nullptr;
     std::unique_ptr<ReleaseNotesCoordinator> coordinator_;
     ReleaseNotesSheetContent content_;
     ThemeTints tints_;

@@ -2,9 +2,12 @@
 // test advances: each transition of the phase table, the waits of older attempts, the time-out,
 // the failures, and what the navigation, new-window and download decisions hand to the browser.
 
+#include "Tandrel/UpdatesPages/NotesWebLoading.hpp"
 #include "Tandrel/UpdatesPages/ReleaseNotesCoordinator.hpp"
 #include "TandrelTests/Support/RecordingWorkspace.hpp"
 
+#include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -377,6 +380,22 @@ TEST(ReleaseNotesCoordinator, ADelayedStepAfterTheSheetClosedDoesNothing) {
     EXPECT_EQ(view.loads.size(), 1U);
     EXPECT_EQ(load.phase().kind(), ReleaseNotesPhase::Kind::loading);
     EXPECT_FALSE(load.failed());
+}
+
+TEST(ReleaseNotesCoordinator, WithoutTheWebEngineModuleTheLoadFails) {
+    const QTemporaryDir noModule;
+    QWidget sheet;
+    NotesWebWidget* const view = makeNotesWebView(&sheet, noModule.path());
+    ReleaseNotesLoad load;
+    ManualClock clock;
+    testing::RecordingWorkspace workspace;
+    Coordinator coordinator({"Pro Meter 2.1", "2.1", *URL::parse("https://www.vendor.example/notes")}, load,
+                            *view, clock, workspace);
+    view->setEvents(&coordinator);
+    coordinator.begin();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return load.failed(); }));
+    EXPECT_FALSE(view->url());
+    view->setEvents(nullptr);
 }
 
 } // namespace

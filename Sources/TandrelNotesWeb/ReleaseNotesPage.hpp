@@ -1,12 +1,12 @@
 #pragma once
-// The web page of the release-notes sheet: asks the coordinator about every navigation and never
-// makes a window of its own.
+// The web page of the release-notes sheet: asks the sheet about every navigation and never makes a
+// window of its own.
+
+#include "Tandrel/UpdatesPages/NotesWebEngine.hpp"
 
 #include <QWebEnginePage>
 
 namespace td {
-
-class ReleaseNotesCoordinator;
 
 class ReleaseNotesPage final : public QWebEnginePage {
     Q_OBJECT
@@ -15,7 +15,7 @@ public:
     explicit ReleaseNotesPage(QWebEngineProfile& profile);
 
     /// Where decisions are asked; none refuses every navigation.
-    void setCoordinator(ReleaseNotesCoordinator* coordinator) { coordinator_ = coordinator; }
+    void setEvents(NotesWebEvents* events) { events_ = events; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -23,7 +23,7 @@ protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
 
 private:
-    ReleaseNotesCoordinator* coordinator_ = nullptr;
+    NotesWebEvents* events_ = nullptr;
 };
 
 } // namespace td

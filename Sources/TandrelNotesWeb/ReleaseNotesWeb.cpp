@@ -1,8 +1,6 @@
-#include "Tandrel/UpdatesPages/ReleaseNotesWeb.hpp"
+#include "TandrelNotesWeb/ReleaseNotesWeb.hpp"
 
-#include "TDApp/ReleaseNotes/ReleaseNotesText.hpp"
-#include "Tandrel/UpdatesPages/ReleaseNotesCoordinator.hpp"
-#include "Tandrel/UpdatesPages/ReleaseNotesPage.hpp"
+#include "TandrelNotesWeb/ReleaseNotesPage.hpp"
 
 #include <QSslCertificate>
 #include <QVBoxLayout>
@@ -22,13 +20,14 @@ namespace {
 /// policy, or turned into a download.
 constexpr int abortedLoad = -3;
 
-using LoadError = ReleaseNotesCoordinator::LoadError;
+using LoadError = NotesWebEvents::LoadError;
 
 } // namespace
 
-ReleaseNotesWeb::ReleaseNotesWeb(QWidget* parent)
-    : QWidget(parent), profile_(std::make_unique<QWebEngineProfile>()),
-      page_(std::make_unique<ReleaseNotesPage>(*profile_)), view_(std::make_unique<QWebEngineView>()) {
+ReleaseNotesWeb::ReleaseNotesWeb(QWidget* parent, QString pageScript)
+    : NotesWebWidget(parent), profile_(std::make_unique<QWebEngineProfile>()),
+      page_(std::make_unique<ReleaseNotesPage>(*profile_)), view_(std::make_unique<QWebEngineView>()),
+      pageScript_(std::move(pageScript)) {
     setObjectName(QStringLiteral("notes-web"));
     QWebEngineSettings& settings = *page_->settings();
     settings.setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -42,44 +41,43 @@ ReleaseNotesWeb::ReleaseNotesWeb(QWidget* parent)
 }
 
 ReleaseNotesWeb::~ReleaseNotesWeb() {
-    setCoordinator(nullptr);
+    setEvents(nullptr);
 }
 
 void ReleaseNotesWeb::connectPage() {
     connect(page_.get(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (coordinator_ == nullptr) {
+        if (events_ == nullptr) {
             return;
         }
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
-            coordinator_->didStartProvisionalNavigation();
+            events_->didStartProvisionalNavigation();
             break;
         case QWebEngineLoadingInfo::LoadSucceededStatus:
-            coordinator_->didFinish();
+            events_->didFinish();
             break;
         case QWebEngineLoadingInfo::LoadStoppedStatus:
-            coordinator_->didFail(LoadError::cancelled);
+            events_->didFail(LoadError::cancelled);
             break;
         case QWebEngineLoadingInfo::LoadFailedStatus:
             if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
                 // The server answered with a page of its own, which shows like any other.
-                coordinator_->didFinish();
+                events_->didFinish();
             } else {
-                coordinator_->didFail(info.errorCode() == abortedLoad ? LoadError::cancelled
-                                                                      : LoadError::failed);
+                events_->didFail(info.errorCode() == abortedLoad ? LoadError::cancelled : LoadError::failed);
             }
             break;
         }
     });
     connect(page_.get(), &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
-        if (coordinator_ != nullptr) {
-            coordinator_->urlChanged(url);
+        if (events_ != nullptr) {
+            events_->urlChanged(url);
         }
     });
     connect(page_.get(), &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest& request) {
-                if (coordinator_ != nullptr) {
-                    coordinator_->newWindowRequested(request.requestedUrl(), request.isUserInitiated());
+                if (events_ != nullptr) {
+                    events_->newWindowRequested(request.requestedUrl(), request.isUserInitiated());
                 }
             });
     connect(profile_.get(), &QWebEngineProfile::downloadRequested, this,
@@ -87,8 +85,8 @@ void ReleaseNotesWeb::connectPage() {
                 const QUrl url = download->url();
                 const bool savesPage = download->isSavePageDownload();
                 download->cancel();
-                if (coordinator_ != nullptr && !savesPage) {
-                    coordinator_->cannotShow(url);
+                if (events_ != nullptr && !savesPage) {
+                    events_->cannotShow(url);
                 }
             });
     connect(page_.get(), &QWebEnginePage::certificateError, this,
@@ -104,9 +102,9 @@ void ReleaseNotesWeb::connectPage() {
             });
 }
 
-void ReleaseNotesWeb::setCoordinator(ReleaseNotesCoordinator* coordinator) {
-    coordinator_ = coordinator;
-    page_->setCoordinator(coordinator);
+void ReleaseNotesWeb::setEvents(NotesWebEvents* events) {
+    events_ = events;
+    page_->setEvents(events);
 }
 
 void ReleaseNotesWeb::trustCertificate(QByteArray pem) {
@@ -123,9 +121,7 @@ void ReleaseNotesWeb::stop() {
 }
 
 void ReleaseNotesWeb::runPageScript(ScriptResult done) {
-    const auto script = QString::fromUtf8(ReleaseNotesText::script.data(),
-                                          static_cast<qsizetype>(ReleaseNotesText::script.size()));
-    page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+    page_->runJavaScript(pageScript_, QWebEngineScript::ApplicationWorld,
                          [done = std::move(done)](const QVariant& result) {
                              if (result.typeId() == QMetaType::QString) {
                                  done(result.toString().toStdString());

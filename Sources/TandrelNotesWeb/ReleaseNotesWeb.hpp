@@ -2,12 +2,12 @@
 // The release-notes sheet's web view on Qt WebEngine: a private, off-the-record profile of its own
 // (no cookies, caches or storage outlive it), no windows opened by scripts, no access to local
 // files from the page, and the page script run in the application's own world. Every navigation,
-// new window and download is put to the sheet's coordinator; loading is reported to it.
+// new window and download is put to the sheet; loading is reported to it.
 
-#include "Tandrel/UpdatesPages/NotesWebView.hpp"
+#include "Tandrel/UpdatesPages/NotesWebEngine.hpp"
 
 #include <QByteArray>
-#include <QWidget>
+#include <QString>
 #include <memory>
 
 class QWebEngineProfile;
@@ -15,21 +15,17 @@ class QWebEngineView;
 
 namespace td {
 
-class ReleaseNotesCoordinator;
 class ReleaseNotesPage;
 
-class ReleaseNotesWeb final : public QWidget, public NotesWebView {
+class ReleaseNotesWeb final : public NotesWebWidget {
     Q_OBJECT
 
 public:
-    explicit ReleaseNotesWeb(QWidget* parent = nullptr);
+    ReleaseNotesWeb(QWidget* parent, QString pageScript);
     ~ReleaseNotesWeb() override;
 
-    /// Where the view's reports go; none refuses every navigation and reports nothing.
-    void setCoordinator(ReleaseNotesCoordinator* coordinator);
-    /// Accepts the server certificate of this PEM text although no authority the engine trusts
-    /// vouches for it: for pages of a test server only.
-    void trustCertificate(QByteArray pem);
+    void setEvents(NotesWebEvents* events) override;
+    void trustCertificate(QByteArray pem) override;
 
     void load(const QUrl& url) override;
     void stop() override;
@@ -43,7 +39,8 @@ private:
     std::unique_ptr<QWebEngineProfile> profile_;
     std::unique_ptr<ReleaseNotesPage> page_;
     std::unique_ptr<QWebEngineView> view_;
-    ReleaseNotesCoordinator* coordinator_ = nullptr;
+    const QString pageScript_;
+    NotesWebEvents* events_ = nullptr;
     QByteArray trustedCertificate_;
 };
 
