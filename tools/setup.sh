@@ -9,7 +9,7 @@ packages=(
   libplist-dev libicu-dev nlohmann-json3-dev libfmt-dev
   libsqlite3-dev uuid-dev
   libcurl4-openssl-dev libssl-dev openssl libcpp-httplib-dev
-  qt6-base-dev qcoro-qt6-dev qt6-webengine-dev
+  qt6-base-dev qt6-base-private-dev qcoro-qt6-dev qt6-webengine-dev
   clang libclang-rt-14-dev
   xvfb xauth ccache time desktop-file-utils
 )

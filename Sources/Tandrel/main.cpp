@@ -9,8 +9,6 @@ int main(int argc, char** argv) {
     // Before any thread starts: a download past the file-size limit fails instead of ending the
     // program.
     td::processSignals::ignoreFileSizeLimit();
-    // The release-notes sheet's web engine shares the windows' graphics contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandrel"));
     return td::TandrelApp::run(application);

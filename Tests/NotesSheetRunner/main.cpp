@@ -221,7 +221,6 @@ int main(int argc, char** argv) {
     if (geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setPalette(td::paletteFor(td::Appearance::light));
     const QStringList arguments = QCoreApplication::arguments();

@@ -3,9 +3,11 @@
 #include "TDApp/ReleaseNotes/ReleaseNotesText.hpp"
 
 #include <QCoreApplication>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QTimer>
 #include <QtDebug>
+#include <QtGui/private/qopenglcontext_p.h>
 
 namespace td {
 namespace {
@@ -32,9 +34,23 @@ private:
     NotesWebEvents* events_ = nullptr;
 };
 
+/// The graphics context that the web engine shares with its views. An application usually has Qt
+/// make it when the application starts, which loads the graphics drivers into every launch; it is
+/// made here, as Qt would make it, when the engine first loads.
+void shareGraphicsContexts() {
+    if (QOpenGLContext::globalShareContext() != nullptr) {
+        return;
+    }
+    auto* const context = new QOpenGLContext(qApp);
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 /// The module's engine, loaded once per process: Qt keeps a loaded module's entry object for the
 /// rest of the run, and every loader of the same file shares it.
 NotesWebEngine* loadedEngine(const QString& folder) {
+    shareGraphicsContexts();
     QPluginLoader loader(folder + QStringLiteral("/TandrelNotesWeb"));
     auto* const engine = qobject_cast<NotesWebEngine*>(loader.instance());
     if (engine == nullptr) {
