@@ -27,6 +27,18 @@ BrandOrder storedBrandOrder(const KeyValueSettings* settings) {
     return text == "pluginCount" ? BrandOrder::pluginCount : BrandOrder::name;
 }
 
+/// Settles the journal's unsettled rows; those that cannot be settled wait for the next start.
+void recoverJournal(const std::shared_ptr<Store>& store) {
+    if (!store) {
+        return;
+    }
+    try {
+        JournalRecovery::reconcile(store);
+    } catch (const std::exception&) {
+        // Left for the next start.
+    }
+}
+
 /// Lends a shared mover to the operation runner.
 class SharedMover final : public FileMoving {
 public:
@@ -105,8 +117,7 @@ void LibraryModel::setBrandOrder(BrandOrder order) {
 }
 
 QCoro::Task<> LibraryModel::start() {
-    co_await recoverJournal();
-    co_await rescan();
+    co_await scan(true);
     co_await refreshHelperStatus();
     refreshSizes();
     if (inventory_) {
@@ -122,29 +133,23 @@ QCoro::Task<> LibraryModel::becameActive() {
     }
 }
 
-QCoro::Task<> LibraryModel::recoverJournal() {
-    const auto store = environment_.store;
-    if (!store) {
-        co_return;
-    }
-    auto recovering = offMainThread(this, [store] {
-        try {
-            JournalRecovery::reconcile(store);
-        } catch (const std::exception&) {
-            // The rows that were not settled wait for the next start.
-        }
-    });
-    co_await recovering;
+QCoro::Task<> LibraryModel::rescan() {
+    co_await scan(false);
 }
 
-QCoro::Task<> LibraryModel::rescan() {
+// The journal is settled on the scan's own thread just before the scan, so that the first scan
+// does not wait for the main thread (busy with the window's first paint) in between.
+QCoro::Task<> LibraryModel::scan(bool recoveringJournal) {
     if (onRescanStart) {
         onRescanStart();
     }
     const auto number = ++newestScan_;
     setIsScanning(true);
-    auto scanning =
-        offMainThread(this, [scanner = scanner_, roots = environment_.roots] { return scanner(roots); });
+    auto scanning = offMainThread(this, [scanner = scanner_, roots = environment_.roots,
+                                         store = recoveringJournal ? environment_.store : nullptr] {
+        recoverJournal(store);
+        return scanner(roots);
+    });
     auto scanned = co_await scanning;
     if (number != newestScan_) {
         co_return; // A newer scan started meanwhile; its result is the one that counts.

@@ -187,7 +187,8 @@ private:
     void show(OperationPlan plan, std::optional<PluginFormat> filter, std::vector<FileURL> hidden);
     void setIsRunning(bool value);
     void setLastResult(OptionalResult result);
-    QCoro::Task<> recoverJournal();
+    /// A rescan; the first one of the start settles the journal before it scans.
+    QCoro::Task<> scan(bool recoveringJournal);
     QCoro::Task<> refreshHistory();
     QCoro::Task<> refreshIssues();
     /// Measures the current files that have no entry in `sizes`.
