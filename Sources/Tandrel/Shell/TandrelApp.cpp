@@ -46,13 +46,16 @@ AppEnvironment environmentFor(const std::optional<FileURL>& base) {
 /// Everything the application holds for its run, in the order it is made.
 struct TandrelApp::Parts {
     Parts(AppEnvironment environment, const LaunchOptions::Arguments& arguments)
-        : model(std::move(environment)), options(LaunchOptions::read(arguments, model.isSandbox())),
-          facts(model), workspace(model.environment().appLocator),
+        : model(std::move(environment)), started(model.start()),
+          options(LaunchOptions::read(arguments, model.isSandbox())), facts(model),
+          workspace(model.environment().appLocator),
           exporter(savePanel, Exporter::systemClock(), formatting::currentLocale()),
           window(LibraryWindow::Services{model, facts, workspace, savePanel}, options) {}
 
     SnapshotHarness snapshot{SnapshotHarness::environmentFolder()};
     LibraryModel model;
+    /// The model's start, begun before the window is made so that the first scan runs meanwhile.
+    QCoro::Task<> started;
     StartOptions options;
     DiskFacts facts;
     DesktopWorkspace workspace;
@@ -121,7 +124,7 @@ void TandrelApp::openSettings() {
 }
 
 QCoro::Task<> TandrelApp::startUp() {
-    co_await parts_->model.start();
+    co_await std::move(parts_->started);
     co_await LaunchOptions::perform(parts_->model, parts_->options.sandbox.demo);
     parts_->snapshot.startupFinished();
 }
