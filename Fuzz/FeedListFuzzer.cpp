@@ -1,8 +1,8 @@
-// The version list's reader on any text. The document must read exactly the texts that
-// nlohmann-json reads, to the same values and integers, unless it leaves the text to nlohmann-json; the list
-// decoded from either (strict members, lenient team lists, installer hosts and applications catalog) must be
-// the same list, or both must fail with a JSON error; and a list that decodes must come back unchanged from
-// its own text.
+// The version list's reader on any text. Unless the document leaves a text to nlohmann-json, it
+// must read exactly the texts that nlohmann-json reads, to the same values and integers; the list
+// decoded from either (strict members, lenient team lists, installer hosts and applications
+// catalog) must be the same list, or both must fail with a JSON error; and a list that decodes
+// must come back unchanged from its own text.
 
 #include "TDUpdates/VersionList/FeedDecoding.hpp"
 #include "TDUpdates/VersionList/FeedEncoder.hpp"

@@ -2,10 +2,10 @@
 // A JSON text such as the version list parsed with simdjson's DOM parser, for reading large texts
 // quickly, with the readings of nlohmann-json (which the records' own JSON coding uses): a leading
 // byte-order mark is skipped, a NUL byte after the value ends the text, a repeated member name is
-// read as its last occurrence, and integers are told from other numbers the same way. Two kinds of
-// text that nlohmann-json may read are beyond the parser, nesting deeper than `maximumDepth` and an
-// integer beyond 64 bits; they are reported as such, so that the caller can hand the text to
-// nlohmann-json instead.
+// read as its last occurrence, and integers are told from other numbers the same way. Texts that
+// nlohmann-json may read but the parser does not, nested deeper than `maximumDepth` or with an
+// integer beyond 64 bits, are reported as beyond the parser (as is any text with a number the
+// parser refuses, since it does not say which), so that the caller can hand them to nlohmann-json.
 
 #include <cstddef>
 #include <cstdint>
