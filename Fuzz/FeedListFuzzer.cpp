@@ -1,12 +1,14 @@
-// The version list's reader on any text. The flat document must read exactly the texts that
-// nlohmann-json reads, to the same values; the list decoded from either (strict members, lenient
-// team lists, installer hosts and applications catalog) must be the same list, or both must fail
-// with a JSON error; and a list that decodes must come back unchanged from its own text.
+// The version list's reader on any text. Unless the document leaves a text to nlohmann-json, it
+// must read exactly the texts that nlohmann-json reads, to the same values and integers; the list
+// decoded from either (strict members, lenient team lists, installer hosts and applications
+// catalog) must be the same list, or both must fail with a JSON error; and a list that decodes
+// must come back unchanged from its own text.
 
 #include "TDUpdates/VersionList/FeedDecoding.hpp"
 #include "TDUpdates/VersionList/FeedEncoder.hpp"
 #include "TDUpdates/VersionList/FeedJSON.hpp"
-#include "TDUpdates/VersionList/JSONDocument.hpp"
+#include "TDUpdates/VersionList/JSONReading.hpp"
+#include "TDUpdates/VersionList/ListDocument.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,13 +31,17 @@ std::optional<td::Feed> decoded(Decode decode) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto document = td::JSONDocument::parse(text);
-    if (document.status() == td::JSONDocument::Status::tooDeep) {
+    const td::ListDocument document(text);
+    if (document.status() == td::ListDocument::Status::beyondParser) {
         return 0; // read by nlohmann-json alone
     }
     const auto reference = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    const bool parsed = document.status() == td::JSONDocument::Status::parsed;
-    if (parsed == reference.is_discarded() || (parsed && document.root().toNlohmann() != reference)) {
+    const bool parsed = document.status() == td::ListDocument::Status::parsed;
+    if (parsed == reference.is_discarded()) {
+        std::abort();
+    }
+    if (parsed && (document.root().toNlohmann().dump() != reference.dump() ||
+                   document.root().integer() != td::strictjson::NlohmannValue(reference).integer())) {
         std::abort();
     }
     if (!parsed) {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libplist-dev libicu-dev nlohmann-json3-dev libfmt-dev
+  libplist-dev libicu-dev nlohmann-json3-dev libsimdjson-dev libfmt-dev
   libsqlite3-dev uuid-dev
   libcurl4-openssl-dev libssl-dev openssl libcpp-httplib-dev
   qt6-base-dev qt6-base-private-dev qcoro-qt6-dev qt6-webengine-dev

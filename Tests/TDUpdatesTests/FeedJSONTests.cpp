@@ -18,8 +18,8 @@ json sampleJSON() {
 /// The list read from the text of `value` through the document reader that opening uses.
 Feed decodedByDocument(const json& value) {
     const std::string text = value.dump();
-    const auto document = JSONDocument::parse(text);
-    if (document.status() != JSONDocument::Status::parsed) {
+    const ListDocument document(text);
+    if (document.status() != ListDocument::Status::parsed) {
         throw std::logic_error("not parsed: " + text);
     }
     return FeedDecoding::feed(document.root());
@@ -73,8 +73,8 @@ TEST(FeedJSON, ARepeatedNameIsReadAsItsLastOccurrence) {
     Feed expected = fixtures::sampleFeed();
     expected.appsCatalog.clear();
     EXPECT_EQ(json::parse(text).get<Feed>(), expected);
-    const auto document = JSONDocument::parse(text);
-    ASSERT_EQ(document.status(), JSONDocument::Status::parsed);
+    const ListDocument document(text);
+    ASSERT_EQ(document.status(), ListDocument::Status::parsed);
     EXPECT_EQ(FeedDecoding::feed(document.root()), expected);
 
     // An earlier entry that would fail the list is forgotten; a failing last one fails it.
@@ -91,10 +91,10 @@ TEST(FeedJSON, ARepeatedNameIsReadAsItsLastOccurrence) {
     };
     const std::string earlierFails = withVendorWide(R"({"version":"5"})", "");
     EXPECT_EQ(json::parse(earlierFails).get<Feed>(), fixtures::sampleFeed());
-    EXPECT_EQ(FeedDecoding::feed(JSONDocument::parse(earlierFails).root()), fixtures::sampleFeed());
+    EXPECT_EQ(FeedDecoding::feed(ListDocument(earlierFails).root()), fixtures::sampleFeed());
     const std::string lastFails = withVendorWide("{}", R"({"version":"5"})");
     EXPECT_THROW(json::parse(lastFails).get<Feed>(), json::exception);
-    EXPECT_THROW(FeedDecoding::feed(JSONDocument::parse(lastFails).root()), json::exception);
+    EXPECT_THROW(FeedDecoding::feed(ListDocument(lastFails).root()), json::exception);
 }
 
 struct LenientCase {

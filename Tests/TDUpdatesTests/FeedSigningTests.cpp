@@ -6,6 +6,8 @@
 #include "TDUpdates/VersionList/FeedSigning.hpp"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
 
 namespace td {
 namespace {
@@ -188,6 +190,61 @@ TEST(FeedSigning, TheEnvelopesOwnFormatAndExtraMembersAreNotJudged) {
         e["note"] = {{"any", "thing"}};
     });
     EXPECT_EQ(FeedSigning::open(withExtra, fixedPublicKey), feed);
+}
+
+TEST(FeedSigning, AVerifiedPayloadIsReadAsNlohmannJSONReadsIt) {
+    const auto edited = [](std::string_view from, std::string_view to) {
+        std::string text = fixtures::sampleFeedJSON;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const auto withExtra = [&](std::string_view value) {
+        return edited(R"({"apps")", R"({"extra":)" + std::string(value) + R"(,"apps")");
+    };
+    const auto withSize = [&](std::string_view size) {
+        return edited("\"size\":52428800", "\"size\":" + std::string(size));
+    };
+    const auto withStatus = [&](std::string_view status) {
+        return edited("\"status\":503", "\"status\":" + std::string(status));
+    };
+    const Feed sample = fixtures::sampleFeed();
+    Feed sizeZero = sample;
+    sizeZero.products.at("arbor|verb").installer->size = 0;
+    Feed widestStatus = sample;
+    widestStatus.vendors.at("arbor").failure =
+        SourceError::http(std::numeric_limits<std::int64_t>::max(), "arbor.example");
+    const std::size_t deep = 2000;
+
+    struct Case {
+        const char* name;
+        std::string payload;
+        std::optional<Feed> expected; // none: malformed
+    };
+    const Case cases[] = {
+        {"after a byte-order mark", "\xEF\xBB\xBF" + fixtures::sampleFeedJSON, sample},
+        {"ended by a NUL byte", fixtures::sampleFeedJSON + std::string("\0\xff", 2), sample},
+        {"an unknown member with an integer beyond 64 bits", withExtra("123456789012345678901234567890"),
+         sample},
+        {"an unknown member nested deeper than the parser goes",
+         withExtra(std::string(deep, '[') + std::string(deep, ']')), sample},
+        {"an unknown member with a number beyond a double", withExtra("1e400"), std::nullopt},
+        {"an installer size of -0", withSize("-0"), sizeZero},
+        {"an installer size written with an exponent", withSize("5.24288e7"), std::nullopt},
+        {"an installer size beyond 64 bits", withSize("18446744073709551616"), std::nullopt},
+        {"a failure status of the largest integer", withStatus("9223372036854775807"), widestStatus},
+        {"a failure status beyond 64 signed bits", withStatus("9223372036854775808"), std::nullopt},
+        {"a failure status beyond 64 bits", withStatus("18446744073709551616"), std::nullopt},
+        {"a failure status written with an exponent", withStatus("5.03e2"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        try {
+            const Feed feed = FeedSigning::open(envelope(c.payload), fixedPublicKey);
+            EXPECT_EQ(std::optional<Feed>(feed), c.expected) << c.name;
+        } catch (const FeedError& error) {
+            EXPECT_FALSE(c.expected) << c.name << ": " << error.what();
+            EXPECT_EQ(error, FeedError::malformed()) << c.name;
+        }
+    }
 }
 
 TEST(FeedSigning, AnUnverifiedPayloadIsNeverParsed) {

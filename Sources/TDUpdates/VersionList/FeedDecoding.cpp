@@ -179,7 +179,7 @@ Feed feed(const Value& in) {
     template FeedInstaller installer<Value>(const Value&);                                                   \
     template FeedApp app<Value>(const Value&);
 TD_FEED_DECODING_FOR(strictjson::NlohmannValue)
-TD_FEED_DECODING_FOR(JSONDocument::Value)
+TD_FEED_DECODING_FOR(ListDocument::Value)
 #undef TD_FEED_DECODING_FOR
 
 } // namespace td::FeedDecoding

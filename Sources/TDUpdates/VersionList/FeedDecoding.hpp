@@ -1,11 +1,11 @@
 #pragma once
 // Reading the version list's records from parsed JSON, written once for both kinds of parsed
-// value: nlohmann-json (the records' JSON coding) and `JSONDocument` (opening a signed list). The
+// value: nlohmann-json (the records' JSON coding) and `ListDocument` (opening a signed list). The
 // rules are those described in FeedJSON.hpp; failures throw a nlohmann::json::exception.
 
 #include "TDUpdates/VersionList/Feed.hpp"
-#include "TDUpdates/VersionList/JSONDocument.hpp"
 #include "TDUpdates/VersionList/JSONReading.hpp"
+#include "TDUpdates/VersionList/ListDocument.hpp"
 
 namespace td::FeedDecoding {
 
@@ -30,7 +30,7 @@ FeedApp app(const Value& value);
     extern template FeedInstaller installer<Value>(const Value&);                                            \
     extern template FeedApp app<Value>(const Value&);
 TD_FEED_DECODING_FOR(strictjson::NlohmannValue)
-TD_FEED_DECODING_FOR(JSONDocument::Value)
+TD_FEED_DECODING_FOR(ListDocument::Value)
 #undef TD_FEED_DECODING_FOR
 
 } // namespace td::FeedDecoding

@@ -6,8 +6,8 @@
 #include "TDUpdates/VersionList/FeedEncoder.hpp"
 #include "TDUpdates/VersionList/FeedError.hpp"
 #include "TDUpdates/VersionList/FeedJSON.hpp"
-#include "TDUpdates/VersionList/JSONDocument.hpp"
 #include "TDUpdates/VersionList/JSONReading.hpp"
+#include "TDUpdates/VersionList/ListDocument.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -47,16 +47,17 @@ Feed open(ByteView envelopeBytes, ByteView publicKey) {
     if (!ed25519::verify(publicKey, envelope->payload, envelope->signature)) {
         throw FeedError::badSignature();
     }
-    const JSONDocument document = JSONDocument::parse(textOf(envelope->payload));
+    const ListDocument document(textOf(envelope->payload));
     switch (document.status()) {
-    case JSONDocument::Status::parsed:
+    case ListDocument::Status::parsed:
         return decodedPayload(document.root());
-    case JSONDocument::Status::invalid:
+    case ListDocument::Status::invalid:
         throw FeedError::malformed();
-    case JSONDocument::Status::tooDeep:
+    case ListDocument::Status::beyondParser:
         break;
     }
-    // Nesting too deep for the document's reader: nlohmann-json reads it, without a limit.
+    // Nesting too deep for the document's parser, or an integer beyond 64 bits: nlohmann-json reads
+    // it, without a limit.
     const json payload = json::parse(envelope->payload.begin(), envelope->payload.end(), nullptr, false);
     if (payload.is_discarded()) {
         throw FeedError::malformed();

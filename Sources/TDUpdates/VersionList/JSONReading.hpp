@@ -1,6 +1,6 @@
 #pragma once
 // Strict reading of JSON values for the version list's records, over either kind of parsed JSON:
-// a nlohmann-json value (through `NlohmannValue`) or a `JSONDocument::Value`. Every failure throws
+// a nlohmann-json value (through `NlohmannValue`) or a `ListDocument::Value`. Every failure throws
 // `DecodingError`, a nlohmann::json::exception: a missing or null required member, a value of
 // another type, an integer written with a fraction or exponent or beyond 64 bits, a date that is
 // not ISO 8601, an address that does not parse.
@@ -22,7 +22,7 @@ public:
     explicit DecodingError(const std::string& what) : exception(599, what.c_str()) {}
 };
 
-/// A nlohmann-json value with the reading interface of `JSONDocument::Value`.
+/// A nlohmann-json value with the reading interface of `ListDocument::Value`.
 class NlohmannValue {
 public:
     explicit NlohmannValue(const nlohmann::json& json) : json_(&json) {}
