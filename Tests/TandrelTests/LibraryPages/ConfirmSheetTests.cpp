@@ -1,6 +1,7 @@
 #include "Support/TemporaryFolder.hpp"
 #include "TDApp/Environment/AppEnvironment.hpp"
 #include "TDApp/Library/LibraryModel.hpp"
+#include "TDHelperKit/HelperInstalling.hpp"
 #include "Tandrel/LibraryPages/ConfirmSheet.hpp"
 
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 namespace td {
@@ -42,6 +44,17 @@ struct OnePluginSandbox {
     testing::TemporaryFolder folder;
     AppEnvironment environment = AppEnvironment::sandbox(folder.url());
     FileURL plugin;
+};
+
+/// Counts installations; the helper is enabled after the first.
+class CountingInstaller final : public HelperInstalling {
+public:
+    HelperStatus status() override {
+        return installs > 0 ? HelperStatus::enabled() : HelperStatus::notInstalled();
+    }
+    void install() override { ++installs; }
+    void openApprovalSettings() override {}
+    int installs = 0;
 };
 
 class ConfirmSheetTest : public ::testing::Test {
@@ -98,6 +111,39 @@ TEST_F(ConfirmSheetTest, NothingToMoveLeavesOnlyCancel) {
     sheet.findChild<QPushButton*>("confirm-cancel-button")->click();
     EXPECT_FALSE(model.pending());
     EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST_F(ConfirmSheetTest, ReturnConfirmsAndTheMoveRuns) {
+    ConfirmSheet sheet(model, prepare(OperationKind::moveToUnused));
+    sheet.show();
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isRunning() && model.lastResult().has_value(); }));
+    EXPECT_FALSE(model.pending());
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(sandbox.plugin.path()));
+}
+
+// "Allow…" installs the helper and leaves the sheet open over its operation.
+TEST_F(ConfirmSheetTest, AllowInstallsTheHelperAndKeepsTheSheet) {
+    const auto installer = std::make_shared<CountingInstaller>();
+    AppEnvironment environment = sandbox.environment;
+    environment.installer = installer;
+    LibraryModel helped(environment, sandbox.scanner());
+    QCoro::waitFor(helped.rescan());
+    helped.prepare(OperationKind::moveToUnused, {sandbox.plugin}, BatchOrigin::selection());
+    ASSERT_TRUE(helped.pending());
+    PendingOperation pending = *helped.pending();
+    pending.summary.needsHelperCount = 1;
+    ConfirmSheet sheet(helped, pending);
+    sheet.show();
+    auto* const allow = sheet.findChild<QPushButton*>("confirm-allow-button");
+    ASSERT_NE(allow, nullptr);
+    allow->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helped.helperStatus() == HelperStatus::enabled(); }));
+    EXPECT_EQ(installer->installs, 1);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_TRUE(helped.pending());
+    EXPECT_TRUE(std::filesystem::exists(sandbox.plugin.path()));
 }
 
 // A sheet whose operation was replaced by a newer one closes and leaves the newer one pending.

@@ -127,6 +127,19 @@ TEST(IssuesPage, HeadersFoldTheirGroupAndScanAgainWaitsForTheScan) {
     QCoro::waitFor(std::move(scan));
     empty.flush();
     EXPECT_TRUE(child(empty, "issues-scan-again").isEnabled());
+
+    // Nor while an operation runs.
+    cleanModel.prepare(OperationKind::moveToUnused, {clean.plugin}, BatchOrigin::selection());
+    ASSERT_TRUE(cleanModel.pending());
+    auto running = cleanModel.confirmPending();
+    ASSERT_TRUE(cleanModel.isRunning());
+    empty.flush();
+    EXPECT_FALSE(empty.description().scanEnabled);
+    EXPECT_FALSE(child(empty, "issues-scan-again").isEnabled());
+    QCoro::waitFor(std::move(running));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cleanModel.isRunning() && !cleanModel.isScanning(); }));
+    empty.flush();
+    EXPECT_TRUE(empty.description().scanEnabled);
 }
 
 } // namespace
