@@ -1,5 +1,5 @@
-#include "TDApp/Operations/FileSelection.hpp"
 #include "Support/RecordFixtures.hpp"
+#include "TDApp/Operations/FileSelection.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

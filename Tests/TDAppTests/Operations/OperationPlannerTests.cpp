@@ -1,5 +1,5 @@
-#include "TDApp/Operations/OperationPlanner.hpp"
 #include "Support/RecordFixtures.hpp"
+#include "TDApp/Operations/OperationPlanner.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
