@@ -42,6 +42,33 @@ struct EchoSandbox {
     FileURL plugin;
 };
 
+/// A sandbox of six Intel-only plug-ins in the home's VST3 folder: one group over the cap of five.
+struct SixIntelSandbox {
+    SixIntelSandbox() {
+        const auto root =
+            std::find_if(environment.roots.begin(), environment.roots.end(), [](const PluginRoot& r) {
+                return r.format == PluginFormat::vst3 && r.scope == RootScope::user;
+            });
+        std::filesystem::create_directories(root->url.path());
+        for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"}) {
+            plugins.push_back(root->url.appending(std::string(name) + ".vst3"));
+            std::ofstream(plugins.back().path()) << "data";
+        }
+    }
+    LibraryModel::Scanner scanner() const {
+        return [plugins = plugins](std::vector<PluginRoot> roots) {
+            ScanResult scan;
+            for (const FileURL& plugin : plugins) {
+                scan.plugins.push_back(testing::Bundle(plugin.path()).archs(ArchSet{Arch::x86_64}));
+            }
+            return Inventory::build(std::move(roots), std::move(scan));
+        };
+    }
+    testing::TemporaryFolder folder;
+    AppEnvironment environment = AppEnvironment::sandbox(folder.url());
+    std::vector<FileURL> plugins;
+};
+
 template <class Widget = QPushButton>
 Widget& child(const QWidget& page, const char* name) {
     auto* const widget = page.findChild<Widget*>(QString::fromLatin1(name));
@@ -140,6 +167,26 @@ TEST(IssuesPage, HeadersFoldTheirGroupAndScanAgainWaitsForTheScan) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cleanModel.isRunning() && !cleanModel.isScanning(); }));
     empty.flush();
     EXPECT_TRUE(empty.description().scanEnabled);
+}
+
+TEST(IssuesPage, ShowAllListsEveryRowAndFixAllPreparesOneMoveOfTheGroup) {
+    SixIntelSandbox sandbox;
+    LibraryModel model(sandbox.environment, sandbox.scanner());
+    QCoro::waitFor(model.rescan());
+    IssuesPage page(model);
+    page.resize(900, 700);
+    page.show();
+    EXPECT_EQ(page.findChildren<QWidget*>("issue-row").size(), 5);
+    child(page, "issues-show-all").click();
+    page.flush();
+    EXPECT_EQ(page.findChildren<QWidget*>("issue-row").size(), 6);
+    EXPECT_EQ(page.findChild<QWidget*>("issues-show-all"), nullptr);
+
+    EXPECT_EQ(child(page, "issues-fix-all").text(), "Fix all 6");
+    child(page, "issues-fix-all").click();
+    ASSERT_TRUE(model.pending());
+    EXPECT_EQ(model.pending()->plan.kind, OperationKind::moveToUnused);
+    EXPECT_EQ(model.pending()->plan.moves.size(), 6U);
 }
 
 } // namespace
