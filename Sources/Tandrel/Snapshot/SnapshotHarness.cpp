@@ -110,11 +110,21 @@ std::optional<QString> writePicture(QWidget& window, const QString& path) {
     return writeFile(path, png);
 }
 
+/// Lays out what a rebuild in the last turns left waiting, so that the pictures and geometries are
+/// those the windows paint: a page's new rows wait for one request, and the scroll view that sizes
+/// the page to them for the next.
+void handleWaitingLayouts() {
+    for (int level = 0; level < 2; ++level) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+
 std::optional<QString> writeSnapshot(const QString& folder) {
     if (!QDir().mkpath(folder)) {
         return QStringLiteral("cannot make the folder %1").arg(folder);
     }
     const QDir directory(folder);
+    handleWaitingLayouts();
     nlohmann::json windows = nlohmann::json::array();
     for (const Shot& shot : namedShots()) {
         const QString picture = shot.name + QStringLiteral(".png");

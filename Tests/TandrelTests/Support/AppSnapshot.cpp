@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace td::testing {
@@ -137,6 +138,13 @@ AppSnapshot runApplication(const std::string& name, const std::vector<std::strin
     if (file.open(QIODevice::ReadOnly)) {
         snapshot.description = json::parse(file.readAll().toStdString(), nullptr, false);
     }
+    // A widget of negative size was pictured before its layout was done.
+    forEachWidget(snapshot.description, [&](const json& widget) {
+        const json& geometry = widget["geometry"];
+        if (geometry["width"].get<int>() < 0 || geometry["height"].get<int>() < 0) {
+            ADD_FAILURE() << name << ": a widget pictured before it was laid out: " << widget.dump();
+        }
+    });
     return snapshot;
 }
 

@@ -74,6 +74,20 @@ TEST(UpdatesSnapshot, TheSeededUpdates) {
     EXPECT_TRUE(run.showsText("Versions found by Claude search can be wrong."));
 }
 
+// A launch after the demo's list was stored finds it due and rebuilds the page as its download
+// starts; the picture shows the page laid out (runApplication checks every widget's size).
+TEST(UpdatesSnapshot, ALaunchWhoseListIsDueShowsItsRowsLaidOut) {
+    SKIP_WITHOUT_DISPLAY();
+    const std::string sandbox = sandboxWithProQ("updates-due");
+    ASSERT_FALSE(sandbox.empty());
+    const auto seeded =
+        testing::runApplication("updates-due-seeded", {"--sandbox", sandbox, "--demo", "updates"});
+    ASSERT_EQ(seeded.exitStatus, 0) << seeded.output;
+    const auto run = testing::runApplication("updates-due", {"--sandbox", sandbox, "--page", "updates"});
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_FALSE(namesStartingWith(run, "plugin-row-").empty());
+}
+
 TEST(UpdatesSnapshot, RunningDownloadsShowTheirLines) {
     SKIP_WITHOUT_DISPLAY();
     const auto run = updatesPage("updates-installers", "installers");
