@@ -46,19 +46,20 @@ AppEnvironment environmentFor(const std::optional<FileURL>& base) {
 /// Everything the application holds for its run, in the order it is made.
 struct TandrelApp::Parts {
     Parts(AppEnvironment environment, const LaunchOptions::Arguments& arguments)
-        : model(std::move(environment)), started(model.start()),
-          options(LaunchOptions::read(arguments, model.isSandbox())), facts(model),
-          workspace(model.environment().appLocator),
+        : model(std::move(environment)), options(LaunchOptions::read(arguments, model.isSandbox())),
+          workspace(model.environment().appLocator), facts(model), started(model.start()),
           exporter(savePanel, Exporter::systemClock(), formatting::currentLocale()),
           window(LibraryWindow::Services{model, facts, workspace, savePanel}, options) {}
 
     SnapshotHarness snapshot{SnapshotHarness::environmentFolder()};
     LibraryModel model;
+    StartOptions options;
+    /// Connects to the session bus, which without a bus forks a launcher: before any work runs on
+    /// other threads, as a fork copies no thread but the caller's, and whatever locks the others hold.
+    DesktopWorkspace workspace;
+    DiskFacts facts;
     /// The model's start, begun before the window is made so that the first scan runs meanwhile.
     QCoro::Task<> started;
-    StartOptions options;
-    DiskFacts facts;
-    DesktopWorkspace workspace;
     DialogSavePanel savePanel;
     Exporter exporter;
     LibraryWindow window;
