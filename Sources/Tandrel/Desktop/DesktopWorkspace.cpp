@@ -30,8 +30,18 @@ void openEnclosingFolder(const FileURL& file) {
 
 } // namespace
 
+DesktopWorkspace::DesktopWorkspace(std::shared_ptr<const AppLocator> locator)
+    : locator_(std::move(locator)) {}
+
 DesktopWorkspace::DesktopWorkspace(std::shared_ptr<const AppLocator> locator, QDBusConnection bus)
     : locator_(std::move(locator)), bus_(std::move(bus)) {}
+
+QDBusConnection& DesktopWorkspace::bus() {
+    if (!bus_) {
+        bus_ = QDBusConnection::sessionBus();
+    }
+    return *bus_;
+}
 
 bool DesktopWorkspace::open(const QUrl& url, LinkScope scope) {
     return isOpenable(url, scope) && QDesktopServices::openUrl(url);
@@ -42,7 +52,7 @@ void DesktopWorkspace::reveal(const std::vector<FileURL>& files) {
         return;
     }
     const FileURL first = files.front();
-    if (!bus_.isConnected()) {
+    if (!bus().isConnected()) {
         openEnclosingFolder(first);
         return;
     }
@@ -51,7 +61,7 @@ void DesktopWorkspace::reveal(const std::vector<FileURL>& files) {
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << urlTexts(files) << QString();
     // The answer is awaited on the event loop, so a slow file manager never stalls the window.
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, fileManagerTimeoutMilliseconds),
+    auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(call, fileManagerTimeoutMilliseconds),
                                                 QCoreApplication::instance());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [first](QDBusPendingCallWatcher* done) {
         if (done->isError()) {

@@ -8,14 +8,18 @@
 
 #include <QDBusConnection>
 #include <memory>
+#include <optional>
 
 namespace td {
 
 class DesktopWorkspace final : public Workspace {
 public:
-    /// Looks applications up with `locator` (not null) and asks the file manager on `bus`.
-    explicit DesktopWorkspace(std::shared_ptr<const AppLocator> locator,
-                              QDBusConnection bus = QDBusConnection::sessionBus());
+    /// Looks applications up with `locator` (not null) and asks the file manager on the session
+    /// bus, connected at the first reveal: without a bus the connection forks a launcher, which
+    /// a launch need not wait for.
+    explicit DesktopWorkspace(std::shared_ptr<const AppLocator> locator);
+    /// Asks the file manager on `bus` instead.
+    DesktopWorkspace(std::shared_ptr<const AppLocator> locator, QDBusConnection bus);
 
     bool open(const QUrl& url, LinkScope scope = LinkScope::web) override;
     /// Asks the file manager to show the files selected; when it does not answer, or answers
@@ -31,8 +35,10 @@ public:
     static constexpr int fileManagerTimeoutMilliseconds = 3000;
 
 private:
+    QDBusConnection& bus();
+
     std::shared_ptr<const AppLocator> locator_;
-    QDBusConnection bus_;
+    std::optional<QDBusConnection> bus_;
 };
 
 } // namespace td

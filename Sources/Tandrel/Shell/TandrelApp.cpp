@@ -54,8 +54,6 @@ struct TandrelApp::Parts {
     SnapshotHarness snapshot{SnapshotHarness::environmentFolder()};
     LibraryModel model;
     StartOptions options;
-    /// Connects to the session bus, which without a bus forks a launcher: before any work runs on
-    /// other threads, as a fork copies no thread but the caller's, and whatever locks the others hold.
     DesktopWorkspace workspace;
     DiskFacts facts;
     /// The model's start, begun before the window is made so that the first scan runs meanwhile.
