@@ -92,6 +92,10 @@ std::vector<std::string> onDisplay(const std::vector<std::string>& environment, 
     // This test program runs on the offscreen platform; the program is to use the display.
     std::vector<std::string> command{"-a", "-n", std::to_string(displayNumber()), "/usr/bin/env",
                                      "QT_QPA_PLATFORM=xcb"};
+    // No session bus: without an address the first widgets' accessibility bridge would fork a bus
+    // launcher beside the scan's threads, whose child can wait for ever on a lock one of them held
+    // (under the sanitizers it does). An address that leads nowhere keeps the programs off any bus.
+    command.emplace_back("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/tandrel-tests-bus");
     // The release-notes sheet's web engine refuses to run its sandbox as root, as tests here do.
     if (geteuid() == 0) {
         command.emplace_back("QTWEBENGINE_DISABLE_SANDBOX=1");
