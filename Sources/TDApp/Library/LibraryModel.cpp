@@ -117,7 +117,7 @@ void LibraryModel::setBrandOrder(BrandOrder order) {
 }
 
 QCoro::Task<> LibraryModel::start() {
-    co_await scan(true);
+    co_await scan(/*recoveringJournal=*/true);
     co_await refreshHelperStatus();
     refreshSizes();
     if (inventory_) {
@@ -134,7 +134,7 @@ QCoro::Task<> LibraryModel::becameActive() {
 }
 
 QCoro::Task<> LibraryModel::rescan() {
-    co_await scan(false);
+    co_await scan(/*recoveringJournal=*/false);
 }
 
 // The journal is settled on the scan's own thread just before the scan, so that the first scan
